@@ -1,0 +1,22 @@
+// Form1's notification handlers: load confines, unload releases, clicks go to the responses.
+#include "confine/confinement.h"
+#include "platform/platform.h"
+#include "responses/click_responses.h"
+
+namespace zelkoria::app {
+
+void Form1_Load() { confine::ConfineCursorToClientArea(); }
+
+void Form1_Unload(bool& /*cancel: never set, the window always closes*/) {
+  confine::ReleaseCursorConfinement();
+}
+
+void Form1_Click(scene::ObjectName object) { responses::RespondToClick(object); }
+
+scene::ObjectName Form1_KeyDown(scene::ObjectName focused, scene::Key key, bool shift) {
+  const scene::KeyOutcome outcome = scene::AfterKey(focused, key, shift);
+  if (outcome.pressesButton) Form1_Click(outcome.focus);
+  return outcome.focus;
+}
+
+}  // namespace zelkoria::app

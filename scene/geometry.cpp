@@ -1,0 +1,56 @@
+// Pixel geometry and hit testing of the scene.
+#include "scene/geometry.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace zelkoria::scene {
+
+PixelRect ClientArea(int dpi) {
+  return {0, 0, TwipsToPixels(kForm1.clientWidthTwips, dpi),
+          TwipsToPixels(kForm1.clientHeightTwips, dpi)};
+}
+
+PixelRect BoxPixels(const SceneObject& object, int dpi) {
+  return {TwipsToPixels(object.box.left, dpi), TwipsToPixels(object.box.top, dpi),
+          TwipsToPixels(object.box.width, dpi), TwipsToPixels(object.box.height, dpi)};
+}
+
+PixelRect LinePixels(const SceneObject& object, int dpi) {
+  const int x = TwipsToPixels(object.line.x1, dpi);
+  const int y1 = TwipsToPixels(object.line.y1, dpi);
+  const int y2 = TwipsToPixels(object.line.y2, dpi);
+  return {x, std::min(y1, y2), 1, std::abs(y2 - y1) + 1};
+}
+
+namespace {
+
+// Native children (button, picture box) stack above everything painted on the form.
+int Layer(ObjectKind kind) {
+  switch (kind) {
+    case ObjectKind::CommandButton:
+    case ObjectKind::PictureBox: return 0;
+    case ObjectKind::Label: return 1;
+    case ObjectKind::Line: return 2;
+  }
+  return 2;
+}
+
+}  // namespace
+
+std::optional<ObjectName> HitTest(int x, int y, int dpi) {
+  for (int layer = 0; layer < 2; ++layer) {  // layer 2, the lines, takes no clicks
+    for (const SceneObject& object : kScene) {
+      if (Layer(object.kind) == layer && BoxPixels(object, dpi).Contains(x, y)) return object.id;
+    }
+  }
+  return std::nullopt;
+}
+
+std::optional<ObjectName> ClickTarget(int pressX, int pressY, int releaseX, int releaseY,
+                                      int dpi) {
+  const auto pressed = HitTest(pressX, pressY, dpi);
+  return pressed == HitTest(releaseX, releaseY, dpi) ? pressed : std::nullopt;
+}
+
+}  // namespace zelkoria::scene
