@@ -1,0 +1,79 @@
+// The fake backend: the seam's functions over a recorded, display-less world.
+#include "platform/fake/fake_platform.h"
+
+#include "scene/units.h"
+
+namespace zelkoria::fake {
+namespace {
+World g_world;
+std::vector<Call> g_calls;
+}  // namespace
+
+void Reset(World world) {
+  g_world = world;
+  g_calls.clear();
+}
+const std::vector<Call>& Calls() { return g_calls; }
+std::vector<std::string> CallNames() {
+  std::vector<std::string> names;
+  for (const Call& call : g_calls) names.push_back(call.what);
+  return names;
+}
+
+}  // namespace zelkoria::fake
+
+namespace zelkoria::platform {
+using fake::Call;
+using fake::g_calls;
+using fake::g_world;
+
+bool GetClientRect(WindowHandle window, RECT* rect) {
+  if (window != g_world.form1) return false;
+  *rect = {0, 0, g_world.clientWidth, g_world.clientHeight};
+  g_calls.push_back({.what = "GetClientRect", .rect = *rect});
+  return true;
+}
+
+bool ClientToScreen(WindowHandle window, POINT* point) {
+  if (window != g_world.form1) return false;
+  point->x += g_world.originX;
+  point->y += g_world.originY;
+  g_calls.push_back({.what = "ClientToScreen", .point = *point});
+  return true;
+}
+
+bool OffsetRect(RECT* rect, int dx, int dy) {
+  rect->left += dx;
+  rect->right += dx;
+  rect->top += dy;
+  rect->bottom += dy;
+  g_calls.push_back({.what = "OffsetRect", .rect = *rect});
+  return true;
+}
+
+bool ClipCursor(const RECT* rect) {
+  Call call{.what = "ClipCursor"};
+  if (rect != nullptr) {
+    call.rect = *rect;
+    call.hasRect = true;
+  }
+  g_calls.push_back(call);
+  return true;
+}
+
+WindowHandle Form1Handle() { return g_world.form1; }
+
+void ShowMessage(std::string_view text) {
+  g_calls.push_back({.what = "ShowMessage", .text = std::string(text)});
+}
+
+void EndProgram() {
+  g_calls.push_back({.what = "EndProgram"});
+  throw fake::ProgramEnded{};
+}
+
+std::uint32_t SystemColorRgb(int index) { return scene::FallbackSystemColorRgb(index); }
+
+int RunStartupWindow() { return 0; }
+
+}  // namespace zelkoria::platform
