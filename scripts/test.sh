@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds both programs and runs every test: the core's unit tests,
+# the assets and Windows resources checks, and the end-to-end tests of both programs (the
+# Windows one under Wine), each under its own private Xvfb.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/install-deps.sh --test
+
+cmake --preset windows >/dev/null
+cmake --build --preset windows
+cmake --preset linux >/dev/null
+cmake --build --preset linux
+ctest --preset linux -j2
