@@ -1,0 +1,246 @@
+// Benchmark driver: runs the game and a minimal reference program alternately on a private
+// Xvfb + openbox desktop (the Windows builds under Wine) and prints how they compare.
+//   bench_driver [--game CMD] [--reference CMD] [--runs N] [--clicks N] [--idle SECONDS]
+//                [--warmups N] [--wine] [--wine-prefix DIR]
+// CMD is a program path with optional arguments separated by spaces; under --wine it is the
+// .exe, started as `wine CMD`. --wine-prefix reuses a prefix; without it a temporary one is used.
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "bench/bench_probe.h"
+#include "bench/bench_process.h"
+#include "bench/bench_report.h"
+#include "bench/bench_session.h"
+
+namespace bench {
+namespace {
+
+constexpr char kTitle[] = "Zelkoria";
+constexpr int kClientWidth = 482, kClientHeight = 417;
+constexpr int kLabel2X = 420, kLabel2Y = 30;  // a point on Label2, in client coordinates
+constexpr double kStartTimeoutMs = 30000;
+constexpr double kSettleMs = 300;  // the scene counts as finished once unchanged this long
+
+struct Options {
+  std::vector<std::string> game, reference;
+  int runs = 7, clicks = 3, warmups = 1;
+  double idleMs = 3000;
+  bool wine = false;
+  std::string winePrefix;
+};
+
+std::vector<std::string> Split(const std::string& command) {
+  std::istringstream words(command);
+  std::vector<std::string> argv;
+  for (std::string word; words >> word;) argv.push_back(word);
+  return argv;
+}
+
+bool Parse(int argc, char** argv, Options& options) {
+  for (int i = 1; i < argc; ++i) {
+    std::string flag = argv[i];
+    const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
+    if (flag == "--wine") {
+      options.wine = true;
+      continue;
+    }
+    if (value == nullptr) return false;
+    ++i;
+    if (flag == "--game") options.game = Split(value);
+    else if (flag == "--reference") options.reference = Split(value);
+    else if (flag == "--runs") options.runs = std::atoi(value);
+    else if (flag == "--clicks") options.clicks = std::atoi(value);
+    else if (flag == "--warmups") options.warmups = std::atoi(value);
+    else if (flag == "--idle") options.idleMs = std::atof(value) * 1e3;
+    else if (flag == "--wine-prefix") options.wine = true, options.winePrefix = value;
+    else return false;
+  }
+  namespace fs = std::filesystem;
+  fs::path here = fs::read_symlink("/proc/self/exe").parent_path();
+  if (options.game.empty()) {
+    options.game = {options.wine ? "build/windows/Zelkoria.exe" : "build/linux/zelkoria"};
+  }
+  if (options.reference.empty()) {
+    options.reference = {options.wine ? "build/windows/bench/win32_reference.exe"
+                                      : (here / "x11_reference").string()};
+  }
+  return options.runs > 0 && !options.game.empty() && !options.reference.empty();
+}
+
+// Waits until no window of the program is left and the pointer moves freely again.
+void WaitForCleanDesktop(Probe& probe) {
+  for (double end = NowMs() + 5000; NowMs() < end; SleepMs(10)) {
+    if (probe.FindWindow(kTitle, 0, 0) == 0 && !probe.WarpToCornerIsClamped()) return;
+  }
+  std::fprintf(stderr, "bench: the desktop is not clean after a run\n");
+}
+
+// Clicks Label2 and times the message box's arrival; closes the box with Return.
+void TimeClicks(Probe& probe, Window window, int clicks, RunFigures& figures) {
+  for (int k = 0; k < clicks; ++k) {
+    probe.Click(window, kLabel2X, kLabel2Y);
+    double clicked = NowMs();
+    Window box = 0;
+    while (box == 0 && NowMs() < clicked + 5000) {
+      box = probe.FindWindow(kTitle, 0, 0, window);
+      if (box == 0) SleepMs(1);
+    }
+    if (box == 0) {
+      std::fprintf(stderr, "bench: no message box after a click on Label2\n");
+      return;
+    }
+    figures.clickMs.push_back(NowMs() - clicked);
+    SleepMs(50);  // let the box take the focus
+    probe.PressReturn();
+    for (double end = NowMs() + 5000; probe.FindWindow(kTitle, 0, 0, window) != 0;) {
+      if (NowMs() > end) {
+        std::fprintf(stderr, "bench: Return did not close the message box\n");
+        return;
+      }
+      SleepMs(5);
+    }
+    SleepMs(100);
+  }
+}
+
+RunFigures MeasureRun(Probe& probe, const Options& options, const std::vector<std::string>& command,
+                      SceneKind kind, bool announce) {
+  RunFigures figures;
+  std::vector<std::string> argv = command;
+  if (options.wine) argv.insert(argv.begin(), "wine");
+  double start = NowMs();
+  pid_t pid = Spawn(argv);
+  if (pid < 0) {
+    std::fprintf(stderr, "bench: cannot start %s\n", argv[0].c_str());
+    return figures;
+  }
+  Window window = 0;
+  bool trapped = false, settled = false, seen = false;
+  std::uint64_t lastHash = 0;
+  double lastChange = 0;
+  for (int tick = 0; !(trapped && settled) && NowMs() < start + kStartTimeoutMs; ++tick) {
+    if (!trapped && probe.WarpToCornerIsClamped()) {
+      figures.trapMs = NowMs() - start;
+      trapped = true;
+    }
+    if (!settled && tick % 3 == 0) {  // a full grab of the window costs the server more
+      if (window == 0) window = probe.FindWindow(kTitle, kClientWidth, kClientHeight);
+      std::uint64_t hash;
+      bool finished;
+      if (window != 0 && probe.Snapshot(window, kind, &hash, &finished)) {
+        if (!seen || hash != lastHash) lastHash = hash, lastChange = NowMs(), seen = true;
+        if (finished && NowMs() - lastChange >= kSettleMs) {
+          figures.paintedMs = lastChange - start;
+          settled = true;
+        }
+      }
+    }
+    if (!ChildAlive(pid)) {
+      std::fprintf(stderr, "bench: %s exited early\n", argv.back().c_str());
+      return figures;
+    }
+    SleepMs(1);
+  }
+  if (!trapped) std::fprintf(stderr, "bench: the pointer was never confined\n");
+  if (!settled) std::fprintf(stderr, "bench: the scene never settled as expected\n");
+
+  pid_t program = FindProgramPid(pid, command.front());
+  if (announce) {
+    std::printf("  measuring pid %d (spawned %d): %s\n", program, pid, Cmdline(program).c_str());
+    std::fflush(stdout);
+  }
+  ProcFigures before = ReadProc(program);
+  SleepMs(options.idleMs);
+  ProcFigures after = ReadProc(program);
+  if (before.cpuMs >= 0 && after.cpuMs >= 0) figures.idleCpuMs = after.cpuMs - before.cpuMs;
+  if (before.switches >= 0 && after.switches >= 0) {
+    figures.idleSwitches = static_cast<double>(after.switches - before.switches);
+  }
+  if (after.rssKb >= 0) figures.rssKb = static_cast<double>(after.rssKb);
+
+  if (kind == SceneKind::Game && window != 0) TimeClicks(probe, window, options.clicks, figures);
+  EndChild(pid);
+  if (program != pid) EndChild(program);
+  WaitForCleanDesktop(probe);
+  return figures;
+}
+
+int Main(int argc, char** argv) {
+  Options options;
+  if (!Parse(argc, argv, options)) {
+    std::fprintf(stderr,
+                 "usage: bench_driver [--game CMD] [--reference CMD] [--runs N] [--clicks N]\n"
+                 "                    [--idle SECONDS] [--warmups N] [--wine] [--wine-prefix DIR]\n");
+    return 2;
+  }
+  XSession desktop;
+  if (!desktop.Start()) return 1;
+  WineSession wine;
+  if (options.wine && !wine.Start(options.winePrefix)) return 1;
+  Probe probe;
+  if (!probe.Open()) {
+    std::fprintf(stderr, "bench: no display or no XTest\n");
+    return 1;
+  }
+
+  std::string platform = options.wine ? "Windows under Wine" : "Linux/X11";
+  std::printf("%s: game `%s`, reference `%s`, %d runs each, %d warm-up\n", platform.c_str(),
+              options.game.front().c_str(), options.reference.front().c_str(), options.runs,
+              options.warmups);
+  std::fflush(stdout);
+  for (int i = 0; i < options.warmups; ++i) {
+    MeasureRun(probe, options, options.game, SceneKind::Game, i == 0);
+    MeasureRun(probe, options, options.reference, SceneKind::Reference, i == 0);
+  }
+
+  std::vector<RunFigures> game(options.runs), reference(options.runs);
+  for (int i = 0; i < options.runs; ++i) {
+    // Alternating which goes first keeps slow drifts of a shared machine out of the ratios.
+    if (i % 2 == 0) game[i] = MeasureRun(probe, options, options.game, SceneKind::Game, false);
+    reference[i] = MeasureRun(probe, options, options.reference, SceneKind::Reference, false);
+    if (i % 2 == 1) game[i] = MeasureRun(probe, options, options.game, SceneKind::Game, false);
+    PrintRun("game", i, game[i]);
+    PrintRun("reference", i, reference[i]);
+  }
+
+  std::vector<Metric> metrics = {
+      {"time to trap (ms)", {}, {}},
+      {"scene painted (ms)", {}, {}},
+      {"CPU while idle (ms)", {}, {}},
+      {"wake-ups while idle", {}, {}},
+      {"resident memory (KiB)", {}, {}},
+  };
+  for (int i = 0; i < options.runs; ++i) {
+    const RunFigures* pair[2] = {&game[i], &reference[i]};
+    for (int side = 0; side < 2; ++side) {
+      const RunFigures& run = *pair[side];
+      double values[] = {run.trapMs, run.paintedMs, run.idleCpuMs, run.idleSwitches, run.rssKb};
+      for (size_t m = 0; m < std::size(values); ++m) {
+        (side == 0 ? metrics[m].game : metrics[m].reference).push_back(values[m]);
+      }
+    }
+  }
+  metrics.push_back({"stripped program (bytes)",
+                     {static_cast<double>(StrippedSize(options.game.front()))},
+                     {static_cast<double>(StrippedSize(options.reference.front()))}});
+  Metric clicks{"click to message box (ms)", {}, {}};
+  for (const RunFigures& run : game) clicks.game.insert(clicks.game.end(), run.clickMs.begin(), run.clickMs.end());
+  metrics.push_back(clicks);
+  char title[160];
+  std::snprintf(title, sizeof title, "%s, %d runs each, idle period %.0f s", platform.c_str(),
+                options.runs, options.idleMs / 1e3);
+  PrintTable(title, metrics);
+  return 0;
+}
+
+}  // namespace
+}  // namespace bench
+
+int main(int argc, char** argv) { return bench::Main(argc, argv); }

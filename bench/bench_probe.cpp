@@ -1,0 +1,156 @@
+// What the benchmark driver sees and does on the X display.
+#include "bench/bench_probe.h"
+
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+#include <cstring>
+
+namespace bench {
+namespace {
+
+// Windows come and go while the driver walks the tree; their errors are expected.
+int IgnoreErrors(Display*, XErrorEvent*) { return 0; }
+
+struct Rgb {
+  int r, g, b;
+};
+
+Rgb PixelAt(XImage* image, int x, int y) {
+  unsigned long pixel = XGetPixel(image, x, y);
+  auto channel = [pixel](unsigned long mask) {
+    if (mask == 0) return 0;
+    int shift = __builtin_ctzl(mask);
+    unsigned long value = (pixel & mask) >> shift;
+    unsigned long max = mask >> shift;
+    return static_cast<int>(value * 255 / max);
+  };
+  return {channel(image->red_mask), channel(image->green_mask), channel(image->blue_mask)};
+}
+
+bool IsCyan(Rgb c) { return c.g > 128 && c.b > 128 && c.r < 100; }
+bool IsWhite(Rgb c) { return c.r > 200 && c.g > 200 && c.b > 200; }
+bool IsBlueish(Rgb c) { return c.b > 100 && c.b > c.r + 40 && c.b > c.g + 40; }
+bool IsLit(Rgb c) { return c.r + c.g + c.b > 48; }
+
+// Any pixel of the box [x0, x1) x [y0, y1) passing test.
+template <typename Test>
+bool AnyIn(XImage* image, int x0, int y0, int x1, int y1, Test test) {
+  for (int y = y0; y < y1 && y < image->height; ++y) {
+    for (int x = x0; x < x1 && x < image->width; ++x) {
+      if (test(PixelAt(image, x, y))) return true;
+    }
+  }
+  return false;
+}
+
+bool ShowsFinishedScene(XImage* image, SceneKind kind) {
+  if (image->width < 482 || image->height < 417) return false;
+  // Label2's first line for the game; the reference's text stands in the same place.
+  bool labelText = AnyIn(image, 360, 8, 480, 20, IsCyan);
+  if (kind == SceneKind::Reference) return labelText;
+  return labelText && IsWhite(PixelAt(image, 24, 100)) && IsBlueish(PixelAt(image, 352, 300)) &&
+         AnyIn(image, 8, 176, 163, 413, IsLit) && IsLit(PixelAt(image, 420, 352));
+}
+
+std::uint64_t Fnv1a(const char* data, std::size_t size) {
+  std::uint64_t hash = 1469598103934665603ull;
+  for (std::size_t i = 0; i < size; ++i) {
+    hash = (hash ^ static_cast<unsigned char>(data[i])) * 1099511628211ull;
+  }
+  return hash;
+}
+
+}  // namespace
+
+bool Probe::Open() {
+  display_ = XOpenDisplay(nullptr);
+  if (display_ == nullptr) return false;
+  XSetErrorHandler(IgnoreErrors);
+  root_ = DefaultRootWindow(display_);
+  screenWidth_ = DisplayWidth(display_, DefaultScreen(display_));
+  screenHeight_ = DisplayHeight(display_, DefaultScreen(display_));
+  int event, error, major, minor;
+  return XTestQueryExtension(display_, &event, &error, &major, &minor);
+}
+
+Probe::~Probe() {
+  if (display_ != nullptr) XCloseDisplay(display_);
+}
+
+bool Probe::WarpToCornerIsClamped() {
+  int cornerX = screenWidth_ - 1, cornerY = screenHeight_ - 1;
+  XWarpPointer(display_, None, root_, 0, 0, 0, 0, cornerX, cornerY);
+  Window rootReturn, child;
+  int rootX = 0, rootY = 0, winX, winY;
+  unsigned mask;
+  XQueryPointer(display_, root_, &rootReturn, &child, &rootX, &rootY, &winX, &winY, &mask);
+  return rootX != cornerX || rootY != cornerY;
+}
+
+Window Probe::FindWindow(const char* name, int width, int height, Window exclude) {
+  return Search(root_, name, width, height, exclude);
+}
+
+Window Probe::Search(Window parent, const char* name, int width, int height, Window exclude) {
+  Window rootReturn, parentReturn, *children = nullptr;
+  unsigned count = 0;
+  if (!XQueryTree(display_, parent, &rootReturn, &parentReturn, &children, &count)) return 0;
+  Window found = 0;
+  for (unsigned i = count; found == 0 && i-- > 0;) {  // topmost first
+    Window child = children[i];
+    XWindowAttributes attributes;
+    if (child == exclude || !XGetWindowAttributes(display_, child, &attributes) ||
+        attributes.map_state != IsViewable) {
+      continue;
+    }
+    char* title = nullptr;
+    if (XFetchName(display_, child, &title) && title != nullptr) {
+      bool match = std::strcmp(title, name) == 0 &&
+                   (width == 0 || (attributes.width == width && attributes.height == height));
+      XFree(title);
+      if (match) {
+        found = child;
+        break;
+      }
+    }
+    found = Search(child, name, width, height, exclude);
+  }
+  if (children != nullptr) XFree(children);
+  return found;
+}
+
+bool Probe::Snapshot(Window window, SceneKind kind, std::uint64_t* hash, bool* finished) {
+  XWindowAttributes attributes;
+  if (!XGetWindowAttributes(display_, window, &attributes) ||
+      attributes.map_state != IsViewable) {
+    return false;
+  }
+  XImage* image = XGetImage(display_, window, 0, 0, attributes.width, attributes.height,
+                            AllPlanes, ZPixmap);
+  if (image == nullptr) return false;
+  *hash = Fnv1a(image->data, static_cast<std::size_t>(image->bytes_per_line) * image->height);
+  *finished = ShowsFinishedScene(image, kind);
+  XDestroyImage(image);
+  return true;
+}
+
+void Probe::Click(Window window, int x, int y) {
+  int rootX, rootY;
+  Window child;
+  XTranslateCoordinates(display_, window, root_, x, y, &rootX, &rootY, &child);
+  XTestFakeMotionEvent(display_, DefaultScreen(display_), rootX, rootY, CurrentTime);
+  XTestFakeButtonEvent(display_, 1, True, CurrentTime);
+  XTestFakeButtonEvent(display_, 1, False, CurrentTime);
+  XSync(display_, False);
+}
+
+void Probe::PressReturn() {
+  KeyCode key = XKeysymToKeycode(display_, XK_Return);
+  XTestFakeKeyEvent(display_, key, True, CurrentTime);
+  XTestFakeKeyEvent(display_, key, False, CurrentTime);
+  XSync(display_, False);
+}
+
+}  // namespace bench

@@ -1,0 +1,66 @@
+// Figures of the benchmark runs and the table that sums them up.
+#include "bench/bench_report.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace bench {
+namespace {
+
+std::string Format(double value, int decimals) {
+  if (std::isnan(value)) return "-";
+  char text[32];
+  std::snprintf(text, sizeof text, "%.*f", decimals, value);
+  return text;
+}
+
+}  // namespace
+
+double Median(std::vector<double> values) {
+  std::erase_if(values, [](double v) { return std::isnan(v); });
+  if (values.empty()) return kMissing;
+  std::sort(values.begin(), values.end());
+  size_t half = values.size() / 2;
+  return values.size() % 2 ? values[half] : (values[half - 1] + values[half]) / 2;
+}
+
+double MedianRatio(const Metric& metric) {
+  std::vector<double> ratios;
+  for (size_t i = 0; i < metric.game.size() && i < metric.reference.size(); ++i) {
+    double game = metric.game[i], reference = metric.reference[i];
+    if (!std::isnan(game) && !std::isnan(reference) && reference != 0) {
+      ratios.push_back(game / reference);
+    }
+  }
+  return Median(ratios);
+}
+
+void PrintRun(const char* who, int index, const RunFigures& figures) {
+  std::printf("  run %d %-9s trap %8s ms  painted %8s ms  idle cpu %6s ms  idle wake-ups %5s"
+              "  rss %7s KiB",
+              index + 1, who, Format(figures.trapMs, 1).c_str(),
+              Format(figures.paintedMs, 1).c_str(), Format(figures.idleCpuMs, 0).c_str(),
+              Format(figures.idleSwitches, 0).c_str(), Format(figures.rssKb, 0).c_str());
+  if (!figures.clickMs.empty()) {
+    std::printf("  click-to-box");
+    for (double ms : figures.clickMs) std::printf(" %s", Format(ms, 1).c_str());
+    std::printf(" ms");
+  }
+  std::printf("\n");
+  std::fflush(stdout);
+}
+
+void PrintTable(const std::string& title, const std::vector<Metric>& metrics) {
+  std::printf("\n%s\n", title.c_str());
+  std::printf("  %-34s %14s %14s %12s\n", "metric", "game median", "ref median",
+              "game/ref");
+  for (const Metric& metric : metrics) {
+    std::printf("  %-34s %14s %14s %12s\n", metric.name.c_str(),
+                Format(Median(metric.game), 1).c_str(),
+                Format(Median(metric.reference), 1).c_str(),
+                Format(MedianRatio(metric), 2).c_str());
+  }
+  std::fflush(stdout);
+}
+
+}  // namespace bench

@@ -1,0 +1,35 @@
+// Figures of the benchmark runs and the table that sums them up: medians of the game and of the
+// reference, and the median of the game/reference ratios taken pair by pair.
+#pragma once
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace bench {
+
+constexpr double kMissing = NAN;
+
+// One run of one program; kMissing where a figure could not be taken.
+struct RunFigures {
+  double trapMs = kMissing;       // spawn to the pointer being clamped
+  double paintedMs = kMissing;    // spawn to the last change before the finished scene
+  double idleCpuMs = kMissing;    // utime + stime while idle
+  double idleSwitches = kMissing;  // context switches while idle: each one is a wake-up
+  double rssKb = kMissing;        // VmRSS after idling
+  std::vector<double> clickMs;    // click on Label2 to the message box being viewable
+};
+
+struct Metric {
+  std::string name;
+  std::vector<double> game, reference;  // index i of one pairs with index i of the other
+};
+
+double Median(std::vector<double> values);  // ignores missing values
+// Median of game[i] / reference[i] over the pairs where both are present and nonzero.
+double MedianRatio(const Metric& metric);
+
+void PrintRun(const char* who, int index, const RunFigures& figures);
+void PrintTable(const std::string& title, const std::vector<Metric>& metrics);
+
+}  // namespace bench
