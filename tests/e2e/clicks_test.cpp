@@ -1,0 +1,105 @@
+// Clicks on the scene. The suspicious parts each answer with exactly one box that stays
+// inside the cell, keeps the player confined, closes with Enter, and leaves the game running.
+// GoogleTest before Xlib: Xlib's None macro breaks gtest's headers.
+#include <gtest/gtest.h>
+#include <X11/keysym.h>
+
+#include <cctype>
+
+#include "session.h"
+#include "spots.h"
+
+namespace e2e {
+namespace {
+
+struct Tease {
+  const char* what;
+  Point at;  // client pixel
+};
+
+void PrintTo(const Tease& t, std::ostream* out) { *out << t.what << " at " << t.at; }
+
+// Clicks, checks the box while it is open, closes it with Enter.
+void ClickAndDismiss(Session& game, const std::string& what, Point at) {
+  game.Click(at);
+  const std::string after = "after clicking " + what;
+  const Window box = game.WaitForOneBox(after);
+  const auto outer = game.x().OuterRect(box);
+  ASSERT_TRUE(outer.has_value()) << "the box vanished";
+  EXPECT_TRUE(game.Client().Contains(*outer))
+      << "the box with its frame, " << *outer << ", is not inside Form1's client area "
+      << game.Client() << " (" << after << ")";
+  const auto transientFor = game.x().LongsProperty(box, "WM_TRANSIENT_FOR");
+  EXPECT_TRUE(transientFor && !transientFor->empty() && (*transientFor)[0] == game.form1())
+      << "the box is not transient for Form1 (" << after << ")";
+  EXPECT_TRUE(game.Running()) << after;
+  Point read;
+  EXPECT_TRUE(game.PointerConfined(&read))
+      << "with the box open the pointer escaped to " << read << " (" << after << ")";
+
+  game.WaitForFocus(box, "the box " + after);
+  game.Press(XK_Return);
+  game.WaitUntilNoBox("after pressing Enter on the box " + after);
+  EXPECT_TRUE(game.Running()) << "the game ended when the box " << after << " was closed";
+  EXPECT_TRUE(game.PointerConfined(&read))
+      << "after the box closed the pointer escaped to " << read << " (" << after << ")";
+}
+
+class TeasingClick : public ::testing::TestWithParam<Tease> {};
+
+TEST_P(TeasingClick, ShowsOneBoxInsideTheCellThatEnterCloses) {
+  Session game;
+  game.Start();
+  game.WaitUntilImprisoned();
+  ClickAndDismiss(game, GetParam().what, GetParam().at);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Objects, TeasingClick,
+    ::testing::Values(Tease{"Label2", {420, 30}}, Tease{"Label3", {420, 120}},
+                      Tease{"Label4", {420, 200}}, Tease{"Label5", {420, 260}},
+                      Tease{"Picture1", {80, 300}},
+                      // The comma's box ends where the picture begins: its last row is Picture1's.
+                      Tease{"Picture1 under the comma", {12, 176}}),
+    [](const ::testing::TestParamInfo<Tease>& info) {
+      std::string name;
+      for (const char* c = info.param.what; *c; ++c) {
+        if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
+      }
+      return name;
+    });
+
+TEST(TeasingClicks, Label2TeasesAgainOnASecondClick) {
+  Session game;
+  game.Start();
+  game.WaitUntilImprisoned();
+  ASSERT_NO_FATAL_FAILURE(ClickAndDismiss(game, "Label2 the first time", kLabel2.at));
+  ClickAndDismiss(game, "Label2 the second time", kLabel2.at);
+}
+
+// Parts of the scene that take no click: nothing answers and the player stays locked in.
+TEST(DeadClicks, BarsTheBlueLineAndTheBackgroundShowNoBox) {
+  Session game;
+  game.Start();
+  game.WaitUntilImprisoned();
+  const Tease dead[] = {{"a bar", {24, 100}},
+                        {"the blue line", {352, 300}},
+                        {"the background", {250, 300}},
+                        {"the background near the bottom", {200, 400}}};
+  for (const Tease& spot : dead) {
+    game.Click(spot.at);
+    const bool box = game.BoxAppearsDuringVigil();
+    EXPECT_FALSE(box) << "clicking " << spot.what << " at " << spot.at << " showed a box";
+    if (box) {
+      game.Press(XK_Return);
+      game.WaitUntilNoBox("after dismissing the unexpected box");
+    }
+    ASSERT_TRUE(game.Running()) << "the game ended after clicking " << spot.what;
+    Point read;
+    EXPECT_TRUE(game.PointerConfined(&read))
+        << "after clicking " << spot.what << " the pointer escaped to " << read;
+  }
+}
+
+}  // namespace
+}  // namespace e2e

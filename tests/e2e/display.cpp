@@ -1,0 +1,101 @@
+// Xvfb reports its display number through -displayfd; openbox is ready once it owns WM_S0.
+#include "display.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <stdexcept>
+
+#include "poll.h"
+
+namespace e2e {
+namespace {
+
+constexpr auto kServerStartLimit = std::chrono::seconds(15);
+
+// Reads the display number Xvfb writes (digits and a newline) within the limit; -1 otherwise.
+int ReadDisplayNumber(int fd, Child& xvfb) {
+  std::string digits;
+  const auto deadline = std::chrono::steady_clock::now() + kServerStartLimit;
+  while (std::chrono::steady_clock::now() < deadline && xvfb.Running()) {
+    pollfd p{fd, POLLIN, 0};
+    if (poll(&p, 1, 100) <= 0) continue;
+    char c = 0;
+    const ssize_t n = read(fd, &c, 1);
+    if (n <= 0) break;
+    if (c == '\n') return digits.empty() ? -1 : std::stoi(digits);
+    digits += c;
+  }
+  return -1;
+}
+
+bool WindowManagerReady(Display* display) {
+  const Atom wmS0 = XInternAtom(display, "WM_S0", False);
+  if (XGetSelectionOwner(display, wmS0) == None) return false;
+  const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  const int rc = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False,
+                                    XA_WINDOW, &type, &format, &count, &after, &data);
+  const bool present = rc == Success && type == XA_WINDOW && count == 1;
+  if (data) XFree(data);
+  return present;
+}
+
+}  // namespace
+
+PrivateDisplay::PrivateDisplay(const std::string& logDir) {
+  StartXvfb(logDir);
+  StartOpenbox(logDir);
+}
+
+PrivateDisplay::~PrivateDisplay() {
+  openbox_.Stop();
+  xvfb_.Stop();
+}
+
+void PrivateDisplay::StartXvfb(const std::string& logDir) {
+  int fds[2];
+  if (pipe2(fds, O_CLOEXEC) != 0) throw std::runtime_error("pipe2 failed");
+  const std::string log = logDir + "/xvfb.log";
+  try {
+    xvfb_ = Child::Spawn({"Xvfb", "-displayfd", "3", "-screen", "0", "1024x768x24", "-dpi", "96",
+                          "-nolisten", "tcp"},
+                         {}, log, fds[1]);
+  } catch (...) {
+    close(fds[0]);
+    close(fds[1]);
+    throw;
+  }
+  close(fds[1]);
+  const int number = ReadDisplayNumber(fds[0], xvfb_);
+  close(fds[0]);
+  if (number < 0) {
+    xvfb_.Stop();
+    throw std::runtime_error("Xvfb did not report a display number within 15 s; its log:\n" +
+                             TailOfFile(log));
+  }
+  name_ = ":" + std::to_string(number);
+}
+
+void PrivateDisplay::StartOpenbox(const std::string& logDir) {
+  const std::string log = logDir + "/openbox.log";
+  openbox_ = Child::Spawn({"openbox", "--sm-disable"}, {{"DISPLAY", name_}}, log);
+  Display* display = XOpenDisplay(name_.c_str());
+  if (display == nullptr) throw std::runtime_error("cannot open the private display " + name_);
+  const bool ready = PollUntil(kServerStartLimit, [&] {
+    return openbox_.Running() && WindowManagerReady(display);
+  });
+  XCloseDisplay(display);
+  if (!ready) {
+    throw std::runtime_error("openbox did not take WM_S0 on " + name_ + " within 15 s; its log:\n" +
+                             TailOfFile(log));
+  }
+}
+
+}  // namespace e2e

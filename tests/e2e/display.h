@@ -1,0 +1,30 @@
+// A private desktop for a test: its own Xvfb (1024x768x24, 96 dpi) managed by its own openbox.
+#pragma once
+
+#include <string>
+
+#include "process.h"
+
+namespace e2e {
+
+class PrivateDisplay {
+ public:
+  // Starts Xvfb on a display number it picks itself, then openbox; waits until openbox manages
+  // the screen. Logs go to logDir. Throws std::runtime_error with the logs when either fails.
+  explicit PrivateDisplay(const std::string& logDir);
+  ~PrivateDisplay();  // ends openbox, then Xvfb, by their pids
+  PrivateDisplay(const PrivateDisplay&) = delete;
+  PrivateDisplay& operator=(const PrivateDisplay&) = delete;
+
+  const std::string& name() const { return name_; }  // ":N"
+
+ private:
+  void StartXvfb(const std::string& logDir);
+  void StartOpenbox(const std::string& logDir);
+
+  Child xvfb_;
+  Child openbox_;
+  std::string name_;
+};
+
+}  // namespace e2e

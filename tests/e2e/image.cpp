@@ -1,0 +1,82 @@
+// Colour classes and XGetImage capture. Thresholds leave room for anti-aliasing and for Wine's
+// system colours, but keep the classes apart (cyan text never reads as the blue line).
+#include "image.h"
+
+#include <X11/Xutil.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace e2e {
+namespace {
+
+int Max3(Rgb c) { return std::max({int{c.r}, int{c.g}, int{c.b}}); }
+int Min3(Rgb c) { return std::min({int{c.r}, int{c.g}, int{c.b}}); }
+
+int ChannelOf(unsigned long pixel, unsigned long mask) {
+  if (mask == 0) return 0;
+  int shift = 0;
+  while (((mask >> shift) & 1) == 0) ++shift;
+  const unsigned long value = (pixel & mask) >> shift;
+  const unsigned long top = mask >> shift;
+  return static_cast<int>(value * 255 / top);
+}
+
+}  // namespace
+
+bool IsBlack(Rgb c) { return Max3(c) <= 8; }
+bool IsWhite(Rgb c) { return Min3(c) >= 247; }
+bool IsBlueDominant(Rgb c) { return c.b >= 96 && c.b >= c.r + 24 && c.b >= c.g + 24; }
+bool IsCyanText(Rgb c) {
+  return c.r <= 48 && c.g >= 80 && c.b >= 80 && std::abs(int{c.g} - int{c.b}) <= 64;
+}
+bool IsDarkGrey(Rgb c) { return Max3(c) - Min3(c) <= 12 && Min3(c) >= 24 && Max3(c) <= 96; }
+bool IsPurpleOrBlue(Rgb c) { return c.b >= 80 && c.b >= c.g + 40; }
+bool IsPaleGrey(Rgb c) { return Max3(c) - Min3(c) <= 32 && Min3(c) >= 150 && Max3(c) <= 246; }
+bool IsRed(Rgb c) { return c.r >= 128 && c.r >= c.g + 64 && c.r >= c.b + 64; }
+
+int Image::Count(int x0, int y0, int x1, int y1, const std::function<bool(Rgb)>& match) const {
+  int count = 0;
+  for (int y = std::max(y0, 0); y <= std::min(y1, height_ - 1); ++y) {
+    for (int x = std::max(x0, 0); x <= std::min(x1, width_ - 1); ++x) {
+      if (match(At(x, y))) ++count;
+    }
+  }
+  return count;
+}
+
+std::optional<Point> Image::Find(int x0, int y0, int x1, int y1,
+                                 const std::function<bool(Rgb)>& match) const {
+  for (int y = std::max(y0, 0); y <= std::min(y1, height_ - 1); ++y) {
+    for (int x = std::max(x0, 0); x <= std::min(x1, width_ - 1); ++x) {
+      if (match(At(x, y))) return Point{x, y};
+    }
+  }
+  return std::nullopt;
+}
+
+Image CaptureScreen(Display* display, const Rect& area) {
+  const int screenW = DisplayWidth(display, DefaultScreen(display));
+  const int screenH = DisplayHeight(display, DefaultScreen(display));
+  const int x0 = std::clamp(area.x, 0, screenW), y0 = std::clamp(area.y, 0, screenH);
+  const int x1 = std::clamp(area.x + area.width, 0, screenW);
+  const int y1 = std::clamp(area.y + area.height, 0, screenH);
+  Image image(area.width, area.height);
+  if (x1 <= x0 || y1 <= y0) return image;
+  XImage* shot = XGetImage(display, DefaultRootWindow(display), x0, y0, x1 - x0, y1 - y0,
+                           AllPlanes, ZPixmap);
+  if (shot == nullptr) return image;
+  for (int y = 0; y < y1 - y0; ++y) {
+    for (int x = 0; x < x1 - x0; ++x) {
+      const unsigned long p = XGetPixel(shot, x, y);
+      image.At(x + x0 - area.x, y + y0 - area.y) = {
+          static_cast<std::uint8_t>(ChannelOf(p, shot->red_mask)),
+          static_cast<std::uint8_t>(ChannelOf(p, shot->green_mask)),
+          static_cast<std::uint8_t>(ChannelOf(p, shot->blue_mask))};
+    }
+  }
+  XDestroyImage(shot);
+  return image;
+}
+
+}  // namespace e2e

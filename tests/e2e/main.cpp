@@ -1,0 +1,20 @@
+// zelkoria_e2e: GoogleTest's main plus --game, --close and --wine.
+#include <gtest/gtest.h>
+
+#include <iostream>
+
+#include "options.h"
+#include "run_environment.h"
+
+int main(int argc, char** argv) {
+  ::testing::InitGoogleTest(&argc, argv);
+  const std::string error = e2e::ParseOptions(argc, argv);
+  if (!error.empty()) {
+    std::cerr << "zelkoria_e2e: " << error << "\n"
+              << "usage: zelkoria_e2e [gtest flags] --game \"<command>\" [--close \"<command>\"]"
+                 " [--wine]\n";
+    return 2;
+  }
+  ::testing::AddGlobalTestEnvironment(new e2e::RunEnvironment);
+  return RUN_ALL_TESTS();
+}

@@ -1,0 +1,151 @@
+// Spawning with posix_spawn so the harness never runs code between fork and exec.
+#include "process.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+
+extern char** environ;
+
+namespace e2e {
+namespace {
+
+std::vector<std::string> MergedEnvironment(const EnvChanges& changes) {
+  std::vector<std::string> merged;
+  for (char** entry = environ; *entry != nullptr; ++entry) {
+    const std::string item = *entry;
+    const std::string key = item.substr(0, item.find('='));
+    if (!changes.contains(key)) merged.push_back(item);
+  }
+  for (const auto& [key, value] : changes) {
+    if (value) merged.push_back(key + "=" + *value);
+  }
+  return merged;
+}
+
+std::vector<char*> Pointers(std::vector<std::string>& strings) {
+  std::vector<char*> pointers;
+  for (std::string& s : strings) pointers.push_back(s.data());
+  pointers.push_back(nullptr);
+  return pointers;
+}
+
+}  // namespace
+
+Child Child::Spawn(const std::vector<std::string>& argv, const EnvChanges& env,
+                   const std::string& logPath, int passFd) {
+  std::vector<std::string> args = argv;
+  std::vector<std::string> envStrings = MergedEnvironment(env);
+  std::vector<char*> argp = Pointers(args);
+  std::vector<char*> envp = Pointers(envStrings);
+
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, logPath.c_str(), O_WRONLY | O_CREAT | O_APPEND,
+                                   0644);
+  posix_spawn_file_actions_adddup2(&actions, 1, 2);
+  if (passFd >= 0) posix_spawn_file_actions_adddup2(&actions, passFd, 3);
+
+  // Its own process group, so a Ctrl+C at the terminal reaches the harness, which cleans up.
+  posix_spawnattr_t attr;
+  posix_spawnattr_init(&attr);
+  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP);
+  posix_spawnattr_setpgroup(&attr, 0);
+
+  pid_t pid = -1;
+  const int rc = posix_spawnp(&pid, argp[0], &actions, &attr, argp.data(), envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  posix_spawnattr_destroy(&attr);
+  if (rc != 0) {
+    throw std::runtime_error("cannot start " + argv[0] + ": " + std::strerror(rc));
+  }
+  Child child;
+  child.pid_ = pid;
+  return child;
+}
+
+Child Child::SpawnShell(const std::string& command, const EnvChanges& env,
+                        const std::string& logPath) {
+  return Spawn({"/bin/sh", "-c", "exec " + command}, env, logPath);
+}
+
+Child::Child(Child&& other) noexcept : pid_(other.pid_), status_(other.status_) {
+  other.pid_ = -1;
+  other.status_.reset();
+}
+
+Child& Child::operator=(Child&& other) noexcept {
+  if (this != &other) {
+    Stop();
+    pid_ = other.pid_;
+    status_ = other.status_;
+    other.pid_ = -1;
+    other.status_.reset();
+  }
+  return *this;
+}
+
+Child::~Child() { Stop(); }
+
+bool Child::Running() {
+  if (pid_ <= 0 || status_) return false;
+  int status = 0;
+  const pid_t r = waitpid(pid_, &status, WNOHANG);
+  if (r == pid_) {
+    status_ = status;
+    return false;
+  }
+  return r == 0;
+}
+
+std::optional<int> Child::WaitExit(std::chrono::milliseconds limit) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  while (Running()) {
+    if (std::chrono::steady_clock::now() >= deadline) return std::nullopt;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return status_;
+}
+
+void Child::Stop(std::chrono::milliseconds grace) {
+  if (!Running()) return;
+  kill(pid_, SIGTERM);
+  if (WaitExit(grace)) return;
+  kill(pid_, SIGKILL);
+  WaitExit(std::chrono::seconds(5));
+}
+
+std::string DescribeStatus(int waitStatus) {
+  std::ostringstream out;
+  if (WIFEXITED(waitStatus)) {
+    out << "exited with status " << WEXITSTATUS(waitStatus);
+  } else if (WIFSIGNALED(waitStatus)) {
+    out << "killed by signal " << WTERMSIG(waitStatus) << " (" << strsignal(WTERMSIG(waitStatus))
+        << ")";
+  } else {
+    out << "ended with wait status " << waitStatus;
+  }
+  return out.str();
+}
+
+std::string TailOfFile(const std::string& path, std::size_t maxBytes) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return "(no log at " + path + ")";
+  std::ostringstream all;
+  all << in.rdbuf();
+  std::string text = all.str();
+  if (text.size() > maxBytes) text = "..." + text.substr(text.size() - maxBytes);
+  return text.empty() ? "(empty log)" : text;
+}
+
+}  // namespace e2e

@@ -1,0 +1,29 @@
+// The run's scratch space and, with --wine, the private Wine prefix every test of the run shares.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "process.h"
+
+namespace e2e {
+
+// Registered once in main: makes the run's temp dir and, for Wine, prepares the prefix; at the
+// end ends the prefix's wineserver and removes everything unless a test failed.
+class RunEnvironment : public ::testing::Environment {
+ public:
+  void SetUp() override;
+  void TearDown() override;
+};
+
+// Empty when the run is ready; otherwise why not (each test reports it).
+const std::string& RunSetupError();
+// A fresh directory for the current test's logs and screenshots.
+std::string MakeTestDir();
+// What the game and the close command run with: the private display, and Wine's variables.
+EnvChanges GameEnvironment(const std::string& displayName);
+// Under Wine: ends everything running in the run's prefix (wineserver -k), bounded.
+void EndWineProcesses(const std::string& logPath);
+
+}  // namespace e2e

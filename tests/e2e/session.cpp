@@ -1,0 +1,199 @@
+// Session: the life of one desktop + game, and the player's moves and observations on it.
+// GoogleTest before Xlib: Xlib's None macro breaks gtest's headers.
+#include <gtest/gtest.h>
+#include "session.h"
+
+#include <sys/wait.h>
+
+#include <exception>
+#include <iostream>
+#include <sstream>
+#include <thread>
+
+#include "options.h"
+#include "poll.h"
+#include "run_environment.h"
+#include "x_input.h"
+
+namespace e2e {
+namespace {
+
+std::string Seconds(std::chrono::milliseconds d) {
+  std::ostringstream out;
+  out << d.count() / 1000.0 << " s";
+  return out.str();
+}
+
+}  // namespace
+
+Session::Session() {
+  if (!RunSetupError().empty()) throw SessionFailure(RunSetupError());
+  failuresAtStart_ = ::testing::UnitTest::GetInstance()->failed_test_count();
+  dir_ = MakeTestDir();
+  display_ = std::make_unique<PrivateDisplay>(dir_);
+  x_ = std::make_unique<XProbe>(display_->name());
+}
+
+Session::~Session() {
+  const bool failed = ::testing::Test::HasFailure() || std::uncaught_exceptions() > 0 ||
+                      ::testing::UnitTest::GetInstance()->failed_test_count() > failuresAtStart_;
+  if (failed && x_) {
+    std::cout << "[ e2e ] " << Diagnostics() << "\n";
+    CaptureScreen(x_->display(), Rect{0, 0, 1024, 768}).SavePng(dir_ + "/screen.png");
+    std::cout << "[ e2e ] screenshot: " << dir_ << "/screen.png\n";
+  }
+  game_.Stop();
+  if (GetOptions().wine) EndWineProcesses(dir_ + "/wineserver.log");
+  x_.reset();
+  display_.reset();
+}
+
+void Session::Fail(const std::string& what) const { throw SessionFailure(what + "\n" + Diagnostics()); }
+
+void Session::Start() {
+  game_ = Child::SpawnShell(GetOptions().game, GameEnvironment(display_->name()),
+                            dir_ + "/game.log");
+  const bool shown = PollUntil(Patience(), [&] {
+    if (auto found = x_->FindForm1()) form1_ = *found;
+    return form1_ != None || !game_.Running();
+  });
+  if (form1_ == None && !game_.Running()) {
+    Fail("the game " + DescribeStatus(*game_.ExitStatus()) + " before Form1 appeared");
+  }
+  if (!shown) {
+    Fail("Form1 (viewable, titled \"Zelkoria\", 482x417) did not appear within " +
+         Seconds(Patience()));
+  }
+}
+
+void Session::WaitUntilImprisoned() {
+  Point read;
+  if (!PollUntil(Patience(), [&] { return PointerConfined(&read); }, std::chrono::milliseconds(50))) {
+    std::ostringstream out;
+    out << "the pointer was never confined to Form1's client area " << Client()
+        << " within " << Seconds(Patience()) << ": warped to (0,0), it read back " << read;
+    Fail(out.str());
+  }
+}
+
+Rect Session::Client() const { return x_->RootRect(form1_).value_or(Rect{}); }
+
+Point Session::ToRoot(Point client) const {
+  const Rect c = Client();
+  return {c.x + client.x, c.y + client.y};
+}
+
+void Session::Click(Point client) { LeftClick(x_->display(), ToRoot(client)); }
+
+void Session::Press(KeySym key, bool shift) { TapKey(x_->display(), key, shift); }
+
+void Session::WaitForFocus(Window window, const std::string& what) {
+  if (!PollUntil(Patience(), [&] { return x_->HasFocus(window); })) {
+    Fail(what + " never became the active window (keys would go elsewhere)");
+  }
+}
+
+void Session::RequestClose() {
+  const std::string& close = GetOptions().close;
+  if (close.empty()) {
+    SendDeleteWindow(x_->display(), form1_);
+    return;
+  }
+  Child closer = Child::SpawnShell(close, GameEnvironment(display_->name()), dir_ + "/close.log");
+  if (!closer.WaitExit(Patience())) Fail("the close command `" + close + "` did not end");
+}
+
+Point Session::WarpAndRead(Point root) {
+  WarpPointer(x_->display(), root);
+  return x_->Pointer();
+}
+
+Point Session::MoveAndRead(Point root) {
+  FakeMotion(x_->display(), root);
+  return x_->Pointer();
+}
+
+bool Session::Running() { return game_.Running(); }
+
+Window Session::WaitForOneBox(const std::string& after) {
+  std::vector<Window> boxes;
+  if (!PollUntil(Patience(), [&] {
+        boxes = x_->FindBoxes(form1_);
+        return !boxes.empty() || !game_.Running();
+      })) {
+    Fail("no box titled \"Zelkoria\" appeared within " + Seconds(Patience()) + " " + after);
+  }
+  if (boxes.empty()) Fail("the game " + DescribeStatus(*game_.ExitStatus()) + " " + after);
+  // A second box may be a moment behind the first.
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  boxes = x_->FindBoxes(form1_);
+  if (boxes.size() != 1) {
+    Fail(std::to_string(boxes.size()) + " boxes are open " + after + ", expected exactly one");
+  }
+  return boxes.front();
+}
+
+void Session::WaitUntilNoBox(const std::string& after) {
+  if (!PollUntil(Patience(), [&] { return x_->FindBoxes(form1_).empty(); })) {
+    Fail("the box was still open " + Seconds(Patience()) + " " + after);
+  }
+}
+
+bool Session::BoxAppearsDuringVigil() {
+  return PollUntil(Vigil(), [&] { return !x_->FindBoxes(form1_).empty(); });
+}
+
+int Session::WaitForExit(const std::string& after, bool* sawBox) {
+  bool boxSeen = false;
+  const bool ended = PollUntil(Patience(), [&] {
+    if (!x_->FindBoxes(form1_).empty()) boxSeen = true;
+    return !game_.Running();
+  });
+  if (sawBox) *sawBox = boxSeen;
+  if (!ended) Fail("the game was still running " + Seconds(Patience()) + " " + after);
+  return *game_.ExitStatus();
+}
+
+bool Session::PointerConfined(Point* readBack) {
+  const Point read = WarpAndRead({0, 0});
+  if (readBack) *readBack = read;
+  return Client().width > 0 && Client().Contains(read);
+}
+
+bool Session::PointerFreed(Point* readBack) {
+  Point read;
+  const bool freed = PollUntil(Patience(), [&] { return (read = WarpAndRead({0, 0})) == Point{0, 0}; });
+  if (readBack) *readBack = read;
+  return freed;
+}
+
+Image Session::Screenshot() const { return CaptureScreen(x_->display(), Client()); }
+
+Image Session::SettledScreenshot() { return SettledScreenshot(Client()); }
+
+Image Session::SettledScreenshot(const Rect& area) {
+  // Painting may come in pieces (the picture after the labels); wait for two equal frames.
+  Image last = CaptureScreen(x_->display(), area);
+  PollUntil(Patience(), [&] {
+    Image now = CaptureScreen(x_->display(), area);
+    bool same = now.width() == last.width() && now.height() == last.height();
+    for (int y = 0; same && y < now.height(); ++y) {
+      for (int x = 0; same && x < now.width(); ++x) same = now.At(x, y) == last.At(x, y);
+    }
+    const bool painted = now.Count(0, 0, now.width() - 1, now.height() - 1,
+                                   [](Rgb c) { return !IsBlack(c); }) > 0;
+    last = std::move(now);
+    return same && painted;
+  }, std::chrono::milliseconds(250));
+  return last;
+}
+
+std::string Session::Diagnostics() const {
+  std::ostringstream out;
+  out << "Form1 0x" << std::hex << form1_ << std::dec << " client " << Client() << "; "
+      << x_->DescribeWindows() << "\n  game log (" << dir_ << "/game.log):\n"
+      << TailOfFile(dir_ + "/game.log", 1500);
+  return out.str();
+}
+
+}  // namespace e2e

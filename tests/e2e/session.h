@@ -1,0 +1,88 @@
+// One player's sitting: a fresh private desktop, the game started in it, and what the player
+// does and sees. Waits are bounded by Patience(); one that runs out throws SessionFailure with
+// what was on screen, and a failing test leaves its logs and a screenshot in its directory.
+#pragma once
+
+#include <X11/Xlib.h>
+
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "display.h"
+#include "geometry.h"
+#include "image.h"
+#include "process.h"
+#include "x_probe.h"
+
+namespace e2e {
+
+struct SessionFailure : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+class Session {
+ public:
+  Session();   // a fresh Xvfb + openbox; the game is not started yet
+  ~Session();  // ends the game, Wine's processes and the desktop; dumps diagnostics on failure
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
+
+  // Launches the game and waits until Form1 is on screen.
+  void Start();
+  // Waits until the pointer is held inside Form1's client area (the game has loaded).
+  void WaitUntilImprisoned();
+
+  XProbe& x() { return *x_; }
+  Window form1() const { return form1_; }
+  // Form1's client area in root coordinates.
+  Rect Client() const;
+  Point ToRoot(Point client) const;
+
+  // --- The player's hands ---
+  void Click(Point client);
+  void Press(KeySym key, bool shift = false);
+  // Waits until `window` (Form1 or a box) is the active window, so keys reach it.
+  void WaitForFocus(Window window, const std::string& what);
+  // Asks the game to close: the --close command, or WM_DELETE_WINDOW to Form1.
+  void RequestClose();
+  // Warps the pointer and returns where it ended up.
+  Point WarpAndRead(Point root);
+  Point MoveAndRead(Point root);  // the same with XTest motion
+
+  // --- What the player sees ---
+  bool Running();
+  // Waits for a box titled "Zelkoria" and returns it; throws when none comes or more than one.
+  Window WaitForOneBox(const std::string& after);
+  void WaitUntilNoBox(const std::string& after);
+  // Watches for Vigil(): true when a box appeared (it is then left open).
+  bool BoxAppearsDuringVigil();
+  // Waits for the game's end; returns its wait status. Notes whether a box showed meanwhile.
+  int WaitForExit(const std::string& after, bool* sawBox = nullptr);
+  // The pointer is held: a warp to the screen's origin stays inside Form1's client area.
+  bool PointerConfined(Point* readBack = nullptr);
+  // After the end: polls until a warp to (0,0) reads back (0,0).
+  bool PointerFreed(Point* readBack = nullptr);
+  // Form1's client area as it looks now, and once it has stopped changing (painted).
+  Image Screenshot() const;
+  Image SettledScreenshot();
+  // Any part of the screen (a box), once painted and still.
+  Image SettledScreenshot(const Rect& area);
+
+  // Windows, pointer and the game's log, for failure messages.
+  std::string Diagnostics() const;
+
+ private:
+  [[noreturn]] void Fail(const std::string& what) const;
+
+  std::string dir_;
+  std::unique_ptr<PrivateDisplay> display_;
+  std::unique_ptr<XProbe> x_;
+  Child game_;
+  Window form1_ = None;
+  int failuresAtStart_ = 0;
+};
+
+}  // namespace e2e

@@ -1,0 +1,136 @@
+// The ways out of the cell: the hidden exit behind the comma, the emergency button (mouse and
+// keyboard) and a close request. Each ends the game with status 0 and sets the pointer free.
+// GoogleTest before Xlib: Xlib's None macro breaks gtest's headers.
+#include <gtest/gtest.h>
+#include <X11/keysym.h>
+#include <sys/wait.h>
+
+#include <map>
+
+#include "options.h"
+#include "session.h"
+#include "spots.h"
+
+namespace e2e {
+namespace {
+
+void ExpectCleanEndAndFreedom(Session& game, const std::string& after) {
+  const int status = game.WaitForExit(after);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+      << "the game " << DescribeStatus(status) << " " << after;
+  Point read;
+  EXPECT_TRUE(game.PointerFreed(&read))
+      << "the pointer is still held " << after << ": warped to (0,0) it read back " << read;
+}
+
+// Where to click the box's only button: the bottom edge of the lowest thing drawn on the box
+// (scanning up from its bottom row), a few pixels up from it, at the middle of that edge.
+std::optional<Point> FindButton(const Image& box) {
+  std::map<std::uint32_t, int> counts;
+  for (int x = 0; x < box.width(); ++x) {
+    const Rgb c = box.At(x, box.height() - 1);
+    ++counts[(c.r << 16) | (c.g << 8) | c.b];
+  }
+  std::uint32_t bg = 0;
+  int most = 0;
+  for (const auto& [colour, n] : counts) {
+    if (n > most) most = n, bg = colour;
+  }
+  const Rgb background{std::uint8_t(bg >> 16), std::uint8_t(bg >> 8), std::uint8_t(bg)};
+  for (int y = box.height() - 1; y >= box.height() / 3; --y) {
+    int bestStart = -1, bestLength = 0;
+    for (int x = 0, start = -1; x <= box.width(); ++x) {
+      const bool drawn = x < box.width() && !(box.At(x, y) == background);
+      if (drawn && start < 0) start = x;
+      if (!drawn && start >= 0) {
+        if (x - start > bestLength) bestStart = start, bestLength = x - start;
+        start = -1;
+      }
+    }
+    if (bestLength >= 20 && bestLength < box.width() - 4) {
+      return Point{bestStart + bestLength / 2, y - 7};
+    }
+  }
+  return std::nullopt;
+}
+
+TEST(HiddenExit, CommaShowsABoxThenEnterEndsTheGame) {
+  Session game;
+  game.Start();
+  game.WaitUntilImprisoned();
+  game.Click(kLabel1.at);
+  const Window box = game.WaitForOneBox("after clicking the comma");
+  EXPECT_TRUE(game.Running()) << "the game ended before its box was closed";
+  Point read;
+  EXPECT_TRUE(game.PointerConfined(&read)) << "with the box open the pointer escaped to " << read;
+  game.WaitForFocus(box, "the comma's box");
+  game.Press(XK_Return);
+  ExpectCleanEndAndFreedom(game, "after pressing Enter on the comma's box");
+}
+
+TEST(HiddenExit, ClickingOkOnTheCommasBoxEndsTheGame) {
+  Session game;
+  game.Start();
+  game.WaitUntilImprisoned();
+  game.Click(kLabel1.at);
+  const Window box = game.WaitForOneBox("after clicking the comma");
+  const auto boxRect = game.x().RootRect(box);
+  ASSERT_TRUE(boxRect.has_value());
+  const Image picture = game.SettledScreenshot(*boxRect);
+  const auto button = FindButton(picture);
+  ASSERT_TRUE(button.has_value()) << "no button found along the bottom of the box " << *boxRect;
+  game.Click({boxRect->x + button->x - game.Client().x, boxRect->y + button->y - game.Client().y});
+  ExpectCleanEndAndFreedom(game, "after clicking OK at box pixel (" + std::to_string(button->x) +
+                                     "," + std::to_string(button->y) + ") of the comma's box");
+}
+
+TEST(EmergencyButton, ClickEndsTheGameAtOnceWithoutABox) {
+  Session game;
+  game.Start();
+  game.WaitUntilImprisoned();
+  game.Click(kEmergencyButton.at);
+  bool sawBox = false;
+  const int status = game.WaitForExit("after clicking the button", &sawBox);
+  EXPECT_FALSE(sawBox) << "a box showed before the game ended";
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the game " << DescribeStatus(status);
+  Point read;
+  EXPECT_TRUE(game.PointerFreed(&read)) << "the pointer is still held: (0,0) read back " << read;
+}
+
+TEST(EmergencyButton, TabThenSpacePressesIt) {
+  Session game;
+  game.Start();
+  game.WaitUntilImprisoned();
+  game.WaitForFocus(game.form1(), "Form1");
+  // The focus starts on the picture, where Space does nothing.
+  game.Press(XK_space);
+  EXPECT_FALSE(game.BoxAppearsDuringVigil()) << "Space on the picture showed a box";
+  ASSERT_TRUE(game.Running()) << "Space before any Tab ended the game: the focus did not start "
+                                 "on the picture";
+  game.Press(XK_Tab);
+  game.Press(XK_space);
+  ExpectCleanEndAndFreedom(game, "after Tab, Space");
+}
+
+TEST(EmergencyButton, ShiftTabThenEnterPressesIt) {
+  Session game;
+  game.Start();
+  game.WaitUntilImprisoned();
+  game.WaitForFocus(game.form1(), "Form1");
+  game.Press(XK_Tab, /*shift=*/true);
+  game.Press(XK_Return);
+  ExpectCleanEndAndFreedom(game, "after Shift+Tab, Enter");
+}
+
+TEST(CloseRequest, EndsTheGameAndFreesThePointer) {
+  Session game;
+  game.Start();
+  game.WaitUntilImprisoned();
+  game.RequestClose();
+  ExpectCleanEndAndFreedom(game, "after the close request" +
+                                     (GetOptions().close.empty() ? std::string(" (WM_DELETE_WINDOW)")
+                                                                 : " `" + GetOptions().close + "`"));
+}
+
+}  // namespace
+}  // namespace e2e

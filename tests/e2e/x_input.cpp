@@ -1,0 +1,63 @@
+// XTest-based input, flushed and synced after each move so the server has it before we look.
+#include "x_input.h"
+
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+#include <chrono>
+#include <thread>
+
+namespace e2e {
+namespace {
+
+void Settle(Display* display) {
+  XSync(display, False);
+  // Lets the game's event loop see one event before the next arrives, as with a real hand.
+  std::this_thread::sleep_for(std::chrono::milliseconds(30));
+}
+
+}  // namespace
+
+void WarpPointer(Display* display, Point root) {
+  XWarpPointer(display, None, DefaultRootWindow(display), 0, 0, 0, 0, root.x, root.y);
+  XSync(display, False);
+}
+
+void FakeMotion(Display* display, Point root) {
+  XTestFakeMotionEvent(display, DefaultScreen(display), root.x, root.y, CurrentTime);
+  XSync(display, False);
+}
+
+void LeftClick(Display* display, Point root) {
+  FakeMotion(display, root);
+  Settle(display);
+  XTestFakeButtonEvent(display, 1, True, CurrentTime);
+  Settle(display);
+  XTestFakeButtonEvent(display, 1, False, CurrentTime);
+  Settle(display);
+}
+
+void TapKey(Display* display, KeySym key, bool shift) {
+  const KeyCode shiftCode = XKeysymToKeycode(display, XK_Shift_L);
+  const KeyCode code = XKeysymToKeycode(display, key);
+  if (shift) XTestFakeKeyEvent(display, shiftCode, True, CurrentTime);
+  XTestFakeKeyEvent(display, code, True, CurrentTime);
+  Settle(display);
+  XTestFakeKeyEvent(display, code, False, CurrentTime);
+  if (shift) XTestFakeKeyEvent(display, shiftCode, False, CurrentTime);
+  Settle(display);
+}
+
+void SendDeleteWindow(Display* display, Window client) {
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = client;
+  event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+  event.xclient.data.l[1] = CurrentTime;
+  XSendEvent(display, client, False, NoEventMask, &event);
+  XSync(display, False);
+}
+
+}  // namespace e2e
