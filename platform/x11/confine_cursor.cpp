@@ -1,0 +1,122 @@
+// The four user32-shaped calls on X. A cursor clip becomes an active pointer grab confined to an
+// invisible window laid exactly over the rectangle: X then keeps device motion, XTest motion
+// and XWarpPointer inside it, and frees it when we ungrab or the connection dies.
+#include <FL/Fl.H>
+#include <FL/x.H>
+
+#include "platform/platform.h"
+
+namespace zelkoria::platform {
+namespace {
+
+constexpr double kRetrySeconds = 0.05;
+constexpr int kMaxRetries = 100;  // five seconds, then the clip is quietly given up
+constexpr unsigned int kGrabEvents = ButtonPressMask | ButtonReleaseMask | PointerMotionMask;
+
+Window confineWindow = None;
+int retriesLeft = 0;
+
+// owner_events: the game's own windows, its message box included, keep their events; only
+// the frames of the window manager and the rest of the screen report to the confine window.
+int TryGrab() {
+  return XGrabPointer(fl_display, confineWindow, True, kGrabEvents, GrabModeAsync, GrabModeAsync,
+                      confineWindow, None, CurrentTime);
+}
+
+void DropConfineWindow() {
+  XDestroyWindow(fl_display, confineWindow);
+  confineWindow = None;
+  XFlush(fl_display);
+}
+
+// Another client (often the window manager, mid-map) may hold the pointer for a moment.
+void RetryGrab(void*) {
+  if (confineWindow == None) return;
+  if (TryGrab() == GrabSuccess) {
+    XFlush(fl_display);
+    return;
+  }
+  if (--retriesLeft > 0) {
+    Fl::repeat_timeout(kRetrySeconds, RetryGrab);
+  } else {
+    DropConfineWindow();
+  }
+}
+
+// InputOnly and at the bottom of the stack: it never shows and never takes a click from
+// anything above it, yet it is viewable, which confine_to requires.
+Window CreateConfineWindow(const RECT& rect) {
+  const Window root = DefaultRootWindow(fl_display);
+  XSetWindowAttributes attributes{};
+  attributes.override_redirect = True;
+  const Window window = XCreateWindow(
+      fl_display, root, rect.left, rect.top, static_cast<unsigned>(rect.right - rect.left),
+      static_cast<unsigned>(rect.bottom - rect.top), 0, 0, InputOnly, CopyFromParent,
+      CWOverrideRedirect, &attributes);
+  XLowerWindow(fl_display, window);  // before the map, so it is never on top even briefly
+  XMapWindow(fl_display, window);
+  return window;
+}
+
+}  // namespace
+
+bool GetClientRect(WindowHandle window, RECT* rect) {
+  Window root = None;
+  int x = 0, y = 0;
+  unsigned int width = 0, height = 0, border = 0, depth = 0;
+  if (fl_display == nullptr || rect == nullptr ||
+      XGetGeometry(fl_display, static_cast<Window>(window), &root, &x, &y, &width, &height,
+                   &border, &depth) == 0) {
+    return false;
+  }
+  *rect = {0, 0, static_cast<std::int32_t>(width), static_cast<std::int32_t>(height)};
+  return true;
+}
+
+bool ClientToScreen(WindowHandle window, POINT* point) {
+  if (fl_display == nullptr || point == nullptr) return false;
+  int x = 0, y = 0;
+  Window child = None;
+  if (!XTranslateCoordinates(fl_display, static_cast<Window>(window),
+                             DefaultRootWindow(fl_display), point->x, point->y, &x, &y,
+                             &child)) {
+    return false;
+  }
+  *point = {x, y};
+  return true;
+}
+
+bool OffsetRect(RECT* rect, int dx, int dy) {
+  if (rect == nullptr) return false;
+  rect->left += dx;
+  rect->right += dx;
+  rect->top += dy;
+  rect->bottom += dy;
+  return true;
+}
+
+bool ClipCursor(const RECT* rect) {
+  if (fl_display == nullptr) return false;
+  Fl::remove_timeout(RetryGrab);
+  if (confineWindow != None) {
+    XUngrabPointer(fl_display, CurrentTime);
+    DropConfineWindow();
+  }
+  if (rect == nullptr) {
+    XFlush(fl_display);
+    return true;
+  }
+  if (rect->right <= rect->left || rect->bottom <= rect->top) return false;
+
+  confineWindow = CreateConfineWindow(*rect);
+  if (TryGrab() == GrabSuccess) {
+    XFlush(fl_display);
+    return true;
+  }
+  // GrabNotViewable, AlreadyGrabbed, GrabFrozen, GrabInvalidTime: all pass with time.
+  retriesLeft = kMaxRetries;
+  Fl::add_timeout(kRetrySeconds, RetryGrab);
+  return true;
+}
+
+}  // namespace zelkoria::platform

@@ -1,0 +1,15 @@
+// The one typeface of the game: a Japanese monospace font at the scene's 12-pixel size.
+#pragma once
+
+#include <FL/Enumerations.H>
+
+namespace zelkoria::x11 {
+
+// Makes the scene font current for fl_draw and fl_width. The font is looked up on first use.
+void UseSceneFont();
+// The FLTK font number of the scene font (looked up on first use).
+Fl_Font SceneFont();
+// Where the baseline falls below the top of a 12-pixel text line, in the current scene font.
+int SceneBaseline();
+
+}  // namespace zelkoria::x11

@@ -1,0 +1,73 @@
+// Picture1 takes the focus and a left click like a native picture box; keys go on to Form1,
+// which runs the keyboard order.
+#include "platform/x11/picture_box.h"
+
+#include <FL/Fl.H>
+#include <FL/fl_draw.H>
+
+#include "platform/platform.h"
+#include "platform/x11/picture.h"
+#include "platform/x11/scene_paint.h"
+#include "scene/dragon_picture.h"
+#include "scene/geometry.h"
+
+namespace zelkoria::x11 {
+namespace {
+
+scene::Rgb BackColor(const scene::SceneObject& object) {
+  return SceneColor(object.back.value_or(scene::kForm1.back));
+}
+
+// Decoded on the first paint, after the cursor is already held, and kept.
+const DecodedPicture& Dragon(scene::Rgb back) {
+  static const DecodedPicture picture = DecodeGif(scene::DragonGif(), back);
+  return picture;
+}
+
+}  // namespace
+
+PictureBox::PictureBox(const scene::SceneObject& object, std::function<void()> onFocus)
+    : Fl_Widget(scene::BoxPixels(object).x, scene::BoxPixels(object).y,
+                scene::BoxPixels(object).width, scene::BoxPixels(object).height),
+      id_(object.id),
+      back_(BackColor(object)),
+      onFocus_(std::move(onFocus)) {
+  box(FL_NO_BOX);
+}
+
+int PictureBox::handle(int event) {
+  switch (event) {
+    case FL_FOCUS:
+      if (onFocus_) onFocus_();
+      return 1;
+    case FL_UNFOCUS:
+      return 1;
+    case FL_PUSH:
+      if (Fl::event_button() != FL_LEFT_MOUSE) return 0;
+      leftPressed_ = true;
+      take_focus();
+      return 1;
+    case FL_DRAG:
+      return 1;
+    case FL_RELEASE:
+      if (Fl::event_button() == FL_LEFT_MOUSE && leftPressed_) {
+        leftPressed_ = false;
+        if (Fl::event_inside(this)) app::Form1_Click(id_);
+      }
+      return 1;
+    default:
+      return 0;  // keys included: Form1 routes them
+  }
+}
+
+void PictureBox::draw() {
+  SetDrawColor(back_);
+  fl_rectf(x(), y(), w(), h());
+  const DecodedPicture& picture = Dragon(back_);
+  if (picture.rgb.empty()) return;
+  fl_push_clip(x(), y(), w(), h());
+  fl_draw_image(picture.rgb.data(), x(), y(), picture.width, picture.height, 3);
+  fl_pop_clip();
+}
+
+}  // namespace zelkoria::x11

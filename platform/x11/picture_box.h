@@ -1,0 +1,28 @@
+// Picture1: a focusable child that shows the dragon GIF on its back colour.
+#pragma once
+
+#include <FL/Fl_Widget.H>
+
+#include <functional>
+
+#include "scene/scene.h"
+
+namespace zelkoria::x11 {
+
+class PictureBox : public Fl_Widget {
+ public:
+  // onFocus runs whenever the box takes the keyboard focus.
+  PictureBox(const scene::SceneObject& object, std::function<void()> onFocus);
+  int handle(int event) override;
+
+ protected:
+  void draw() override;
+
+ private:
+  scene::ObjectName id_;
+  scene::Rgb back_;
+  std::function<void()> onFocus_;
+  bool leftPressed_ = false;
+};
+
+}  // namespace zelkoria::x11

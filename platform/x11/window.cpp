@@ -1,0 +1,123 @@
+// Form1's painting and events. Everything about what a click or key means is asked of the core.
+#include "platform/x11/window.h"
+
+#include <FL/Fl.H>
+
+#include "platform/platform.h"
+#include "platform/x11/command_button.h"
+#include "platform/x11/picture_box.h"
+#include "platform/x11/scene_paint.h"
+#include "scene/geometry.h"
+#include "scene/keyboard.h"
+
+namespace zelkoria::x11 {
+namespace {
+
+Form1Window* form1 = nullptr;  // lives until the process ends
+
+std::optional<scene::Key> KeyOf(int flKey) {
+  switch (flKey) {
+    case FL_Tab: return scene::Key::Tab;
+    case ' ': return scene::Key::Space;
+    case FL_Enter:
+    case FL_KP_Enter: return scene::Key::Enter;
+    default: return std::nullopt;
+  }
+}
+
+}  // namespace
+
+Form1Window::Form1Window()
+    : Fl_Double_Window(scene::ClientArea().width, scene::ClientArea().height),
+      focused_(scene::InitialFocus()) {
+  label(scene::kForm1.caption.data());
+  xclass("zelkoria");
+  box(FL_NO_BOX);  // draw() paints every pixel
+  for (const scene::SceneObject& object : scene::kScene) {
+    const scene::ObjectName id = object.id;
+    auto onFocus = [this, id] { focused_ = id; };
+    if (object.kind == scene::ObjectKind::PictureBox) picture_ = new PictureBox(object, onFocus);
+    if (object.kind == scene::ObjectKind::CommandButton) button_ = new CommandButton(object, onFocus);
+  }
+  end();
+  resizable(nullptr);
+  size_range(w(), h(), w(), h());
+  callback([](Fl_Widget*, void*) { CloseForm1(); });
+}
+
+void Form1Window::draw() {
+  if (damage() & ~FL_DAMAGE_CHILD) {
+    PaintFormSurface(w(), h());
+    draw_children();
+    return;
+  }
+  for (int i = 0; i < children(); ++i) update_child(*child(i));
+}
+
+int Form1Window::handle(int event) {
+  switch (event) {
+    case FL_FOCUS:
+      // The window got the keyboard back: the focus returns to the object that last had it.
+      if (Fl_Widget* widget = WidgetFor(focused_)) widget->take_focus();
+      return 1;
+    case FL_UNFOCUS:
+      return 1;
+    case FL_KEYBOARD:
+    case FL_SHORTCUT:
+      return HandleKey();
+    case FL_PUSH:
+      if (Fl_Double_Window::handle(event)) return 1;  // a child took it
+      if (Fl::event_button() == FL_LEFT_MOUSE) surfacePress_ = Point{Fl::event_x(), Fl::event_y()};
+      return 1;  // also keeps FLTK from raising the window on an unclaimed press
+    case FL_DRAG:
+      return surfacePress_ ? 1 : Fl_Double_Window::handle(event);
+    case FL_RELEASE:
+      if (surfacePress_ && Fl::event_button() == FL_LEFT_MOUSE) {
+        const Point press = *surfacePress_;
+        surfacePress_.reset();
+        const auto target = scene::ClickTarget(press.x, press.y, Fl::event_x(), Fl::event_y());
+        if (target) app::Form1_Click(*target);
+        return 1;
+      }
+      return Fl_Double_Window::handle(event);
+    default:
+      return Fl_Double_Window::handle(event);
+  }
+}
+
+// Every key reaching Form1 ends here, Escape included, so FLTK's own Tab navigation, button
+// keys and close-on-Escape never run; a modal box open over Form1 gets its keys untouched.
+int Form1Window::HandleKey() {
+  if (Fl::modal() != nullptr && Fl::modal() != this) return 0;
+  if (const auto key = KeyOf(Fl::event_key())) {
+    const bool shift = Fl::event_state(FL_SHIFT) != 0;
+    FocusObject(app::Form1_KeyDown(focused_, *key, shift));
+  }
+  return 1;
+}
+
+Fl_Widget* Form1Window::WidgetFor(scene::ObjectName object) const {
+  if (object == scene::ObjectName::Picture1) return picture_;
+  if (object == scene::ObjectName::Command1) return button_;
+  return nullptr;
+}
+
+void Form1Window::FocusObject(scene::ObjectName object) {
+  focused_ = object;
+  if (Fl_Widget* widget = WidgetFor(object)) widget->take_focus();
+}
+
+Form1Window* TheForm1() { return form1; }
+
+Form1Window& CreateForm1() {
+  if (form1 == nullptr) form1 = new Form1Window();
+  return *form1;
+}
+
+void CloseForm1() {
+  bool cancel = false;
+  app::Form1_Unload(cancel);
+  while (Fl_Window* window = Fl::first_window()) window->hide();
+}
+
+}  // namespace zelkoria::x11
