@@ -1,9 +1,10 @@
 // What the benchmark driver sees and does on the X display.
 #include "bench/bench_probe.h"
 
-#include <X11/Xutil.h>
+#include <X11/Xatom.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
+#include <sys/shm.h>
 
 #include <cstring>
 
@@ -71,12 +72,19 @@ bool Probe::Open() {
   root_ = DefaultRootWindow(display_);
   screenWidth_ = DisplayWidth(display_, DefaultScreen(display_));
   screenHeight_ = DisplayHeight(display_, DefaultScreen(display_));
+  clientList_ = XInternAtom(display_, "_NET_CLIENT_LIST", False);
   int event, error, major, minor;
   return XTestQueryExtension(display_, &event, &error, &major, &minor);
 }
 
 Probe::~Probe() {
-  if (display_ != nullptr) XCloseDisplay(display_);
+  if (display_ == nullptr) return;
+  if (shared_ != nullptr) {
+    XShmDetach(display_, &segment_);
+    XDestroyImage(shared_);
+    shmdt(segment_.shmaddr);
+  }
+  XCloseDisplay(display_);
 }
 
 bool Probe::WarpToCornerIsClamped() {
@@ -89,36 +97,78 @@ bool Probe::WarpToCornerIsClamped() {
   return rootX != cornerX || rootY != cornerY;
 }
 
+// The window manager's client list answers in one round trip; walking the whole tree would
+// load the server that the measured program is waiting on.
 Window Probe::FindWindow(const char* name, int width, int height, Window exclude) {
-  return Search(root_, name, width, height, exclude);
+  Atom type;
+  int format;
+  unsigned long count = 0, after;
+  unsigned char* data = nullptr;
+  if (XGetWindowProperty(display_, root_, clientList_, 0, 1024, False, XA_WINDOW, &type, &format,
+                         &count, &after, &data) != Success || data == nullptr) {
+    return Search(root_, name, width, height, exclude);
+  }
+  Window found = 0;
+  const Window* clients = reinterpret_cast<const Window*>(data);  // format 32 is held in longs
+  for (unsigned long i = count; found == 0 && i-- > 0;) {  // newest first
+    if (clients[i] != exclude && Matches(clients[i], name, width, height)) found = clients[i];
+  }
+  XFree(data);
+  return found;
 }
 
+bool Probe::Matches(Window window, const char* name, int width, int height) {
+  XWindowAttributes attributes;
+  if (!XGetWindowAttributes(display_, window, &attributes) ||
+      attributes.map_state != IsViewable ||
+      (width != 0 && (attributes.width != width || attributes.height != height))) {
+    return false;
+  }
+  char* title = nullptr;
+  if (!XFetchName(display_, window, &title) || title == nullptr) return false;
+  bool match = std::strcmp(title, name) == 0;
+  XFree(title);
+  return match;
+}
+
+// Without a window manager's list: a walk of the tree, topmost first.
 Window Probe::Search(Window parent, const char* name, int width, int height, Window exclude) {
   Window rootReturn, parentReturn, *children = nullptr;
   unsigned count = 0;
   if (!XQueryTree(display_, parent, &rootReturn, &parentReturn, &children, &count)) return 0;
   Window found = 0;
-  for (unsigned i = count; found == 0 && i-- > 0;) {  // topmost first
-    Window child = children[i];
-    XWindowAttributes attributes;
-    if (child == exclude || !XGetWindowAttributes(display_, child, &attributes) ||
-        attributes.map_state != IsViewable) {
-      continue;
+  for (unsigned i = count; found == 0 && i-- > 0;) {
+    if (children[i] != exclude && Matches(children[i], name, width, height)) {
+      found = children[i];
+    } else {
+      found = Search(children[i], name, width, height, exclude);
     }
-    char* title = nullptr;
-    if (XFetchName(display_, child, &title) && title != nullptr) {
-      bool match = std::strcmp(title, name) == 0 &&
-                   (width == 0 || (attributes.width == width && attributes.height == height));
-      XFree(title);
-      if (match) {
-        found = child;
-        break;
-      }
-    }
-    found = Search(child, name, width, height, exclude);
   }
   if (children != nullptr) XFree(children);
   return found;
+}
+
+// MIT-SHM spares the server the copy of the whole image down the socket on every poll.
+XImage* Probe::Capture(Window window, int width, int height) {
+  if (shared_ == nullptr && XShmQueryExtension(display_)) {
+    Screen* screen = DefaultScreenOfDisplay(display_);
+    shared_ = XShmCreateImage(display_, DefaultVisualOfScreen(screen),
+                              DefaultDepthOfScreen(screen), ZPixmap, nullptr, &segment_, width,
+                              height);
+    if (shared_ != nullptr) {
+      segment_.shmid = shmget(IPC_PRIVATE, shared_->bytes_per_line * shared_->height,
+                              IPC_CREAT | 0600);
+      segment_.shmaddr = shared_->data = static_cast<char*>(shmat(segment_.shmid, nullptr, 0));
+      segment_.readOnly = False;
+      XShmAttach(display_, &segment_);
+      XSync(display_, False);
+      shmctl(segment_.shmid, IPC_RMID, nullptr);  // freed once both sides detach
+    }
+  }
+  if (shared_ != nullptr && shared_->width == width && shared_->height == height) {
+    return XShmGetImage(display_, window, shared_, 0, 0, AllPlanes) ? shared_ : nullptr;
+  }
+  return XGetImage(display_, window, 0, 0, width, height, AllPlanes, ZPixmap);
 }
 
 bool Probe::Snapshot(Window window, SceneKind kind, std::uint64_t* hash, bool* finished) {
@@ -127,12 +177,11 @@ bool Probe::Snapshot(Window window, SceneKind kind, std::uint64_t* hash, bool* f
       attributes.map_state != IsViewable) {
     return false;
   }
-  XImage* image = XGetImage(display_, window, 0, 0, attributes.width, attributes.height,
-                            AllPlanes, ZPixmap);
+  XImage* image = Capture(window, attributes.width, attributes.height);
   if (image == nullptr) return false;
   *hash = Fnv1a(image->data, static_cast<std::size_t>(image->bytes_per_line) * image->height);
   *finished = ShowsFinishedScene(image, kind);
-  XDestroyImage(image);
+  if (image != shared_) XDestroyImage(image);
   return true;
 }
 

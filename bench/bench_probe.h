@@ -3,6 +3,8 @@
 #pragma once
 
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
 
 #include <cstdint>
 
@@ -32,8 +34,13 @@ class Probe {
   void PressReturn();
 
  private:
+  bool Matches(Window window, const char* name, int width, int height);
   Window Search(Window parent, const char* name, int width, int height, Window exclude);
+  XImage* Capture(Window window, int width, int height);
   Display* display_ = nullptr;
+  Atom clientList_ = None;
+  XImage* shared_ = nullptr;  // MIT-SHM image, reused while the size stays the same
+  XShmSegmentInfo segment_{};
   Window root_ = 0;
   int screenWidth_ = 0, screenHeight_ = 0;
 };
