@@ -14,6 +14,24 @@
 namespace zelkoria::x11 {
 namespace {
 
+// Sharp one-colour glyphs, as the original's bitmap font draws them: the labels keep exactly
+// their stored colours. The rule lives in this process's fontconfig state only.
+void DrawWithoutSmoothing(const std::string& family) {
+  std::string escaped;
+  for (const char c : family) {
+    if (c == '&') escaped += "&amp;";
+    else if (c == '<') escaped += "&lt;";
+    else if (c == '>') escaped += "&gt;";
+    else escaped += c;
+  }
+  const std::string rule =
+      "<fontconfig><match target=\"font\"><test name=\"family\"><string>" + escaped +
+      "</string></test><edit name=\"antialias\" mode=\"assign\"><bool>false</bool></edit>"
+      "</match></fontconfig>";
+  FcConfigParseAndLoadFromMemory(FcConfigGetCurrent(),
+                                 reinterpret_cast<const FcChar8*>(rule.c_str()), FcFalse);
+}
+
 // FLTK reads a leading 'I', 'B' or 'P' of a font name as italic or bold (IPAGothic would come
 // out slanted), so the family goes in behind the "plain" marker, a space.
 std::string MatchFamily() {
@@ -27,6 +45,7 @@ std::string MatchFamily() {
     FcChar8* family = nullptr;
     if (FcPatternGetString(match, FC_FAMILY, 0, &family) == FcResultMatch && family != nullptr) {
       name = std::string(" ") + reinterpret_cast<const char*>(family);
+      DrawWithoutSmoothing(name.substr(1));
     }
     FcPatternDestroy(match);
   }
@@ -49,9 +68,11 @@ void UseSceneFont() { fl_font(SceneFont(), scene::kFontPixels); }
 int SceneBaseline() {
   UseSceneFont();
   const int ascent = fl_height() - fl_descent();
-  // A font taller than the line still keeps its glyph bodies inside the line's rows.
-  const int room = scene::kLineHeight - std::min(fl_descent(), scene::kLineHeight / 4);
-  return std::clamp(std::min(ascent, room), 1, scene::kLineHeight);
+  const int descent = std::min(fl_descent(), scene::kLineHeight / 4);
+  // IPAGothic at 12 px reports a 13-pixel cell (ascent 11, descent 2). Its descent stays inside
+  // the line, and the cell's top row, blank in CJK faces, is the one let out: ideographs then
+  // fill rows 0 to 10 of their 12, with the gap below them, as in the original.
+  return std::clamp(std::min(ascent, scene::kLineHeight - descent), 1, scene::kLineHeight);
 }
 
 }  // namespace zelkoria::x11
