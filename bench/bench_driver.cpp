@@ -122,9 +122,9 @@ RunFigures MeasureRun(Probe& probe, const Options& options, const std::vector<st
     return figures;
   }
   Window window = 0;
-  bool trapped = false, settled = false, seen = false;
-  std::uint64_t lastHash = 0;
+  bool trapped = false, settled = false;
   double lastChange = 0;
+  probe.ForgetFrame();
   for (int tick = 0; !(trapped && settled) && NowMs() < start + kStartTimeoutMs; ++tick) {
     if (!trapped && probe.WarpToCornerIsClamped()) {
       figures.trapMs = NowMs() - start;
@@ -132,10 +132,9 @@ RunFigures MeasureRun(Probe& probe, const Options& options, const std::vector<st
     }
     if (!settled && tick % 3 == 0) {  // a full grab of the window costs the server more
       if (window == 0) window = probe.FindWindow(kTitle, kClientWidth, kClientHeight);
-      std::uint64_t hash;
-      bool finished;
-      if (window != 0 && probe.Snapshot(window, kind, &hash, &finished)) {
-        if (!seen || hash != lastHash) lastHash = hash, lastChange = NowMs(), seen = true;
+      bool changed, finished;
+      if (window != 0 && probe.Snapshot(window, kind, &changed, &finished)) {
+        if (changed) lastChange = NowMs();
         if (finished && NowMs() - lastChange >= kSettleMs) {
           figures.paintedMs = lastChange - start;
           settled = true;

@@ -55,14 +55,6 @@ bool ShowsFinishedScene(XImage* image, SceneKind kind) {
          AnyIn(image, 8, 176, 163, 413, IsLit) && IsLit(PixelAt(image, 420, 352));
 }
 
-std::uint64_t Fnv1a(const char* data, std::size_t size) {
-  std::uint64_t hash = 1469598103934665603ull;
-  for (std::size_t i = 0; i < size; ++i) {
-    hash = (hash ^ static_cast<unsigned char>(data[i])) * 1099511628211ull;
-  }
-  return hash;
-}
-
 }  // namespace
 
 bool Probe::Open() {
@@ -171,7 +163,7 @@ XImage* Probe::Capture(Window window, int width, int height) {
   return XGetImage(display_, window, 0, 0, width, height, AllPlanes, ZPixmap);
 }
 
-bool Probe::Snapshot(Window window, SceneKind kind, std::uint64_t* hash, bool* finished) {
+bool Probe::Snapshot(Window window, SceneKind kind, bool* changed, bool* finished) {
   XWindowAttributes attributes;
   if (!XGetWindowAttributes(display_, window, &attributes) ||
       attributes.map_state != IsViewable) {
@@ -179,8 +171,14 @@ bool Probe::Snapshot(Window window, SceneKind kind, std::uint64_t* hash, bool* f
   }
   XImage* image = Capture(window, attributes.width, attributes.height);
   if (image == nullptr) return false;
-  *hash = Fnv1a(image->data, static_cast<std::size_t>(image->bytes_per_line) * image->height);
-  *finished = ShowsFinishedScene(image, kind);
+  // Comparing with the last frame is cheap; the scene checks run only on a new frame.
+  const std::size_t size = static_cast<std::size_t>(image->bytes_per_line) * image->height;
+  *changed = lastFrame_.size() != size || std::memcmp(lastFrame_.data(), image->data, size) != 0;
+  if (*changed) {
+    lastFrame_.assign(image->data, image->data + size);
+    lastFinished_ = ShowsFinishedScene(image, kind);
+  }
+  *finished = lastFinished_;
   if (image != shared_) XDestroyImage(image);
   return true;
 }

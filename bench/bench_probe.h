@@ -6,7 +6,7 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
 
-#include <cstdint>
+#include <vector>
 
 namespace bench {
 
@@ -26,9 +26,11 @@ class Probe {
   bool WarpToCornerIsClamped();
   // A viewable window titled name, of the given size (0 for any), other than exclude; or 0.
   Window FindWindow(const char* name, int width, int height, Window exclude = 0);
-  // Grabs the window's content: a hash of it and whether it shows the finished scene.
-  // False when the window cannot be read (not viewable yet, gone).
-  bool Snapshot(Window window, SceneKind kind, std::uint64_t* hash, bool* finished);
+  // Grabs the window's content: whether it differs from the last grab (always so for the first
+  // after ForgetFrame) and whether it shows the finished scene. False when the window cannot
+  // be read (not viewable yet, gone).
+  bool Snapshot(Window window, SceneKind kind, bool* changed, bool* finished);
+  void ForgetFrame() { lastFrame_.clear(); }
   // XTest input, at a point in the window's own coordinates.
   void Click(Window window, int x, int y);
   void PressReturn();
@@ -41,6 +43,8 @@ class Probe {
   Atom clientList_ = None;
   XImage* shared_ = nullptr;  // MIT-SHM image, reused while the size stays the same
   XShmSegmentInfo segment_{};
+  std::vector<char> lastFrame_;
+  bool lastFinished_ = false;
   Window root_ = 0;
   int screenWidth_ = 0, screenHeight_ = 0;
 };
