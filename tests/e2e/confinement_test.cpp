@@ -3,6 +3,7 @@
 
 // GoogleTest before Xlib: Xlib's None macro breaks gtest's headers.
 #include <gtest/gtest.h>
+
 #include "session.h"
 
 namespace e2e {

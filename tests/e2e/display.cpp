@@ -47,6 +47,33 @@ bool WindowManagerReady(Display* display) {
   return present;
 }
 
+bool Reparented(Display* display, Window window) {
+  Window root = None, parent = None;
+  Window* children = nullptr;
+  unsigned int count = 0;
+  if (!XQueryTree(display, window, &root, &parent, &children, &count)) return false;
+  if (children) XFree(children);
+  return parent != root;
+}
+
+// openbox owns WM_S0 before it handles map requests, and one that comes in that gap is lost.
+// A throwaway window that openbox frames proves it manages windows; a lost one is retried.
+bool WindowManagerFramesWindows(Display* display, Child& openbox) {
+  const auto deadline = std::chrono::steady_clock::now() + kServerStartLimit;
+  while (openbox.Running() && std::chrono::steady_clock::now() < deadline) {
+    const Window probe =
+        XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 16, 16, 0, 0, 0);
+    XMapWindow(display, probe);
+    XSync(display, False);
+    const bool framed =
+        PollUntil(std::chrono::milliseconds(500), [&] { return Reparented(display, probe); });
+    XDestroyWindow(display, probe);
+    XSync(display, False);
+    if (framed) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 PrivateDisplay::PrivateDisplay(const std::string& logDir) {
@@ -88,12 +115,13 @@ void PrivateDisplay::StartOpenbox(const std::string& logDir) {
   openbox_ = Child::Spawn({"openbox", "--sm-disable"}, {{"DISPLAY", name_}}, log);
   Display* display = XOpenDisplay(name_.c_str());
   if (display == nullptr) throw std::runtime_error("cannot open the private display " + name_);
-  const bool ready = PollUntil(kServerStartLimit, [&] {
-    return openbox_.Running() && WindowManagerReady(display);
-  });
+  const bool ready =
+      PollUntil(kServerStartLimit,
+                [&] { return !openbox_.Running() || WindowManagerReady(display); }) &&
+      openbox_.Running() && WindowManagerFramesWindows(display, openbox_);
   XCloseDisplay(display);
   if (!ready) {
-    throw std::runtime_error("openbox did not take WM_S0 on " + name_ + " within 15 s; its log:\n" +
+    throw std::runtime_error("openbox did not start managing windows on " + name_ + "; its log:\n" +
                              TailOfFile(log));
   }
 }

@@ -63,8 +63,8 @@ Image CaptureScreen(Display* display, const Rect& area) {
   const int y1 = std::clamp(area.y + area.height, 0, screenH);
   Image image(area.width, area.height);
   if (x1 <= x0 || y1 <= y0) return image;
-  XImage* shot = XGetImage(display, DefaultRootWindow(display), x0, y0, x1 - x0, y1 - y0,
-                           AllPlanes, ZPixmap);
+  XImage* shot =
+      XGetImage(display, DefaultRootWindow(display), x0, y0, x1 - x0, y1 - y0, AllPlanes, ZPixmap);
   if (shot == nullptr) return image;
   for (int y = 0; y < y1 - y0; ++y) {
     for (int x = 0; x < x1 - x0; ++x) {

@@ -1,4 +1,5 @@
-// Child processes the harness starts (Xvfb, openbox, the game, wine helpers), each ended by its pid.
+// Child processes the harness starts (Xvfb, openbox, the game, wine helpers), each ended by its
+// pid.
 #pragma once
 
 #include <sys/types.h>

@@ -21,9 +21,7 @@ std::string g_prefix;
 std::string g_setupError;
 
 EnvChanges WineVariables() {
-  return {{"WINEPREFIX", g_prefix},
-          {"WINEDEBUG", "-all"},
-          {"WINEDLLOVERRIDES", "mscoree,mshtml="}};
+  return {{"WINEPREFIX", g_prefix}, {"WINEDEBUG", "-all"}, {"WINEDLLOVERRIDES", "mscoree,mshtml="}};
 }
 
 // Runs a short helper to its end; returns its wait status, or nullopt when it overran.

@@ -3,6 +3,7 @@
 
 // GoogleTest before Xlib: Xlib's None macro breaks gtest's headers.
 #include <gtest/gtest.h>
+
 #include <memory>
 
 #include "session.h"
@@ -90,16 +91,16 @@ TEST_F(Scene, EachLabelLineHasCyanText) {
     }
     if (label.blankTop >= 0) {
       const auto stray = shot().Find(360, label.blankTop, 480, label.blankBottom, IsCyanText);
-      EXPECT_FALSE(stray.has_value()) << label.label << " has text below its last line, at "
-                                      << stray.value_or(Point{});
+      EXPECT_FALSE(stray.has_value())
+          << label.label << " has text below its last line, at " << stray.value_or(Point{});
     }
   }
 }
 
 TEST_F(Scene, NoCyanLeftOfTheBlueLine) {
   const auto stray = shot().Find(0, 0, 351, 416, IsCyanText);
-  EXPECT_FALSE(stray.has_value()) << "cyan " << shot().At(stray.value_or(Point{}).x,
-                                                          stray.value_or(Point{}).y)
+  EXPECT_FALSE(stray.has_value()) << "cyan "
+                                  << shot().At(stray.value_or(Point{}).x, stray.value_or(Point{}).y)
                                   << " at " << stray.value_or(Point{});
 }
 

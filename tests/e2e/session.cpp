@@ -1,8 +1,8 @@
 // Session: the life of one desktop + game, and the player's moves and observations on it.
 // GoogleTest before Xlib: Xlib's None macro breaks gtest's headers.
-#include <gtest/gtest.h>
 #include "session.h"
 
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 
 #include <exception>
@@ -48,11 +48,13 @@ Session::~Session() {
   display_.reset();
 }
 
-void Session::Fail(const std::string& what) const { throw SessionFailure(what + "\n" + Diagnostics()); }
+void Session::Fail(const std::string& what) const {
+  throw SessionFailure(what + "\n" + Diagnostics());
+}
 
 void Session::Start() {
-  game_ = Child::SpawnShell(GetOptions().game, GameEnvironment(display_->name()),
-                            dir_ + "/game.log");
+  game_ =
+      Child::SpawnShell(GetOptions().game, GameEnvironment(display_->name()), dir_ + "/game.log");
   const bool shown = PollUntil(Patience(), [&] {
     if (auto found = x_->FindForm1()) form1_ = *found;
     return form1_ != None || !game_.Running();
@@ -68,10 +70,11 @@ void Session::Start() {
 
 void Session::WaitUntilImprisoned() {
   Point read;
-  if (!PollUntil(Patience(), [&] { return PointerConfined(&read); }, std::chrono::milliseconds(50))) {
+  if (!PollUntil(
+          Patience(), [&] { return PointerConfined(&read); }, std::chrono::milliseconds(50))) {
     std::ostringstream out;
-    out << "the pointer was never confined to Form1's client area " << Client()
-        << " within " << Seconds(Patience()) << ": warped to (0,0), it read back " << read;
+    out << "the pointer was never confined to Form1's client area " << Client() << " within "
+        << Seconds(Patience()) << ": warped to (0,0), it read back " << read;
     Fail(out.str());
   }
 }
@@ -162,7 +165,9 @@ bool Session::PointerConfined(Point* readBack) {
 
 bool Session::PointerFreed(Point* readBack) {
   Point read;
-  const bool freed = PollUntil(Patience(), [&] { return (read = WarpAndRead({0, 0})) == Point{0, 0}; });
+  const bool freed = PollUntil(Patience(), [&] {
+    return (read = WarpAndRead({0, 0})) == Point{0, 0};
+  });
   if (readBack) *readBack = read;
   return freed;
 }
@@ -174,24 +179,28 @@ Image Session::SettledScreenshot() { return SettledScreenshot(Client()); }
 Image Session::SettledScreenshot(const Rect& area) {
   // Painting may come in pieces (the picture after the labels); wait for two equal frames.
   Image last = CaptureScreen(x_->display(), area);
-  PollUntil(Patience(), [&] {
-    Image now = CaptureScreen(x_->display(), area);
-    bool same = now.width() == last.width() && now.height() == last.height();
-    for (int y = 0; same && y < now.height(); ++y) {
-      for (int x = 0; same && x < now.width(); ++x) same = now.At(x, y) == last.At(x, y);
-    }
-    const bool painted = now.Count(0, 0, now.width() - 1, now.height() - 1,
-                                   [](Rgb c) { return !IsBlack(c); }) > 0;
-    last = std::move(now);
-    return same && painted;
-  }, std::chrono::milliseconds(250));
+  PollUntil(
+      Patience(),
+      [&] {
+        Image now = CaptureScreen(x_->display(), area);
+        bool same = now.width() == last.width() && now.height() == last.height();
+        for (int y = 0; same && y < now.height(); ++y) {
+          for (int x = 0; same && x < now.width(); ++x) same = now.At(x, y) == last.At(x, y);
+        }
+        const bool painted = now.Count(0, 0, now.width() - 1, now.height() - 1,
+                                       [](Rgb c) { return !IsBlack(c); }) > 0;
+        last = std::move(now);
+        return same && painted;
+      },
+      std::chrono::milliseconds(250));
   return last;
 }
 
 std::string Session::Diagnostics() const {
   std::ostringstream out;
-  out << "Form1 0x" << std::hex << form1_ << std::dec << " client " << Client() << "; "
-      << x_->DescribeWindows() << "\n  game log (" << dir_ << "/game.log):\n"
+  out << "display " << display_->name() << ", Form1 0x" << std::hex << form1_ << std::dec
+      << " client " << Client() << "; " << x_->DescribeWindows() << "\n  game log (" << dir_
+      << "/game.log):\n"
       << TailOfFile(dir_ + "/game.log", 1500);
   return out.str();
 }

@@ -1,8 +1,8 @@
 // The ways out of the cell: the hidden exit behind the comma, the emergency button (mouse and
 // keyboard) and a close request. Each ends the game with status 0 and sets the pointer free.
 // GoogleTest before Xlib: Xlib's None macro breaks gtest's headers.
-#include <gtest/gtest.h>
 #include <X11/keysym.h>
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 
 #include <map>
@@ -92,7 +92,8 @@ TEST(EmergencyButton, ClickEndsTheGameAtOnceWithoutABox) {
   bool sawBox = false;
   const int status = game.WaitForExit("after clicking the button", &sawBox);
   EXPECT_FALSE(sawBox) << "a box showed before the game ended";
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the game " << DescribeStatus(status);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+      << "the game " << DescribeStatus(status);
   Point read;
   EXPECT_TRUE(game.PointerFreed(&read)) << "the pointer is still held: (0,0) read back " << read;
 }
@@ -127,9 +128,10 @@ TEST(CloseRequest, EndsTheGameAndFreesThePointer) {
   game.Start();
   game.WaitUntilImprisoned();
   game.RequestClose();
-  ExpectCleanEndAndFreedom(game, "after the close request" +
-                                     (GetOptions().close.empty() ? std::string(" (WM_DELETE_WINDOW)")
-                                                                 : " `" + GetOptions().close + "`"));
+  ExpectCleanEndAndFreedom(
+      game,
+      "after the close request" + (GetOptions().close.empty() ? std::string(" (WM_DELETE_WINDOW)")
+                                                              : " `" + GetOptions().close + "`"));
 }
 
 }  // namespace

@@ -1,9 +1,9 @@
 // Form1 as the window manager sees it: a fixed 482 x 417 window titled "Zelkoria" that offers
 // no way to resize, minimise, maximise or close it.
 // GoogleTest before Xlib: Xlib's None macro breaks gtest's headers.
-#include <gtest/gtest.h>
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
+#include <gtest/gtest.h>
 
 #include "options.h"
 #include "poll.h"
@@ -73,7 +73,8 @@ TEST(Window, ResizeRequestsLeaveTheClientSizeAlone) {
   });
   if (changed) {
     // A window that snaps back is fine; one that stays resized is not.
-    PollUntil(Vigil(), [&] { return (client = game.Client()).width == 482 && client.height == 417; });
+    PollUntil(Vigil(),
+              [&] { return (client = game.Client()).width == 482 && client.height == 417; });
   }
   EXPECT_EQ(client.width, 482) << "client area " << client;
   EXPECT_EQ(client.height, 417) << "client area " << client;

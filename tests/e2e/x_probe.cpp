@@ -196,6 +196,7 @@ std::string XProbe::DescribeWindows() const {
     }
   };
   walk(root(), 0);
+  out << "\n  " << Children(display_, root()).size() << " top-level windows in all";
   out << "\n  pointer at " << Pointer() << ", active window 0x" << std::hex << ActiveWindow();
   return out.str();
 }
