@@ -1,8 +1,10 @@
 // Clicks on the scene. The suspicious parts each answer with exactly one box that stays
 // inside the cell, keeps the player confined, closes with Enter, and leaves the game running.
-// GoogleTest before Xlib: Xlib's None macro breaks gtest's headers.
+// clang-format off
+#include <gtest/gtest.h>  // ahead of Xlib, whose None macro breaks it
+// clang-format on
+
 #include <X11/keysym.h>
-#include <gtest/gtest.h>
 
 #include <cctype>
 

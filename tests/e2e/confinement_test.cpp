@@ -1,8 +1,9 @@
 // The prisoner's cell: once Form1 has loaded, the pointer cannot leave its client area, by a
 // warp or by moving the mouse, yet every pixel of it, corners included, stays reachable.
 
-// GoogleTest before Xlib: Xlib's None macro breaks gtest's headers.
-#include <gtest/gtest.h>
+// clang-format off
+#include <gtest/gtest.h>  // ahead of Xlib, whose None macro breaks it
+// clang-format on
 
 #include "session.h"
 

@@ -1,8 +1,10 @@
 // Session: the life of one desktop + game, and the player's moves and observations on it.
-// GoogleTest before Xlib: Xlib's None macro breaks gtest's headers.
+// clang-format off
+#include <gtest/gtest.h>  // ahead of Xlib, whose None macro breaks it
+// clang-format on
+
 #include "session.h"
 
-#include <gtest/gtest.h>
 #include <sys/wait.h>
 
 #include <exception>

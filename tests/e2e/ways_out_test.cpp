@@ -1,8 +1,10 @@
 // The ways out of the cell: the hidden exit behind the comma, the emergency button (mouse and
 // keyboard) and a close request. Each ends the game with status 0 and sets the pointer free.
-// GoogleTest before Xlib: Xlib's None macro breaks gtest's headers.
+// clang-format off
+#include <gtest/gtest.h>  // ahead of Xlib, whose None macro breaks it
+// clang-format on
+
 #include <X11/keysym.h>
-#include <gtest/gtest.h>
 #include <sys/wait.h>
 
 #include <map>

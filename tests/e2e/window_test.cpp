@@ -1,9 +1,11 @@
 // Form1 as the window manager sees it: a fixed 482 x 417 window titled "Zelkoria" that offers
 // no way to resize, minimise, maximise or close it.
-// GoogleTest before Xlib: Xlib's None macro breaks gtest's headers.
+// clang-format off
+#include <gtest/gtest.h>  // ahead of Xlib, whose None macro breaks it
+// clang-format on
+
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
-#include <gtest/gtest.h>
 
 #include "options.h"
 #include "poll.h"
