@@ -1,9 +1,10 @@
 // Benchmark driver: runs the game and a minimal reference program alternately on a private
 // Xvfb + openbox desktop (the Windows builds under Wine) and prints how they compare.
 //   bench_driver [--game CMD] [--reference CMD] [--runs N] [--clicks N] [--idle SECONDS]
-//                [--warmups N] [--wine] [--wine-prefix DIR]
+//                [--warmups N] [--wine] [--wine-prefix DIR] [--keeper EXE|none]
 // CMD is a program path with optional arguments separated by spaces; under --wine it is the
 // .exe, started as `wine CMD`. --wine-prefix reuses a prefix; without it a temporary one is used.
+// The keeper (by default the Win32 reference run with /keep) keeps Wine's desktop up between runs.
 #include <unistd.h>
 
 #include <cstdio>
@@ -34,6 +35,7 @@ struct Options {
   double idleMs = 3000;
   bool wine = false;
   std::string winePrefix;
+  std::string keeper;  // empty: the reference when it is win32_reference.exe
 };
 
 std::vector<std::string> Split(const std::string& command) {
@@ -60,6 +62,7 @@ bool Parse(int argc, char** argv, Options& options) {
     else if (flag == "--warmups") options.warmups = std::atoi(value);
     else if (flag == "--idle") options.idleMs = std::atof(value) * 1e3;
     else if (flag == "--wine-prefix") options.wine = true, options.winePrefix = value;
+    else if (flag == "--keeper") options.keeper = value;
     else return false;
   }
   namespace fs = std::filesystem;
@@ -71,6 +74,11 @@ bool Parse(int argc, char** argv, Options& options) {
     options.reference = {options.wine ? "build/windows/bench/win32_reference.exe"
                                       : (here / "x11_reference").string()};
   }
+  if (options.keeper.empty() &&
+      fs::path(options.reference.front()).filename() == "win32_reference.exe") {
+    options.keeper = options.reference.front();
+  }
+  if (options.keeper == "none") options.keeper.clear();
   return options.runs > 0 && !options.game.empty() && !options.reference.empty();
 }
 
@@ -176,13 +184,14 @@ int Main(int argc, char** argv) {
   if (!Parse(argc, argv, options)) {
     std::fprintf(stderr,
                  "usage: bench_driver [--game CMD] [--reference CMD] [--runs N] [--clicks N]\n"
-                 "                    [--idle SECONDS] [--warmups N] [--wine] [--wine-prefix DIR]\n");
+                 "                    [--idle SECONDS] [--warmups N] [--wine] [--wine-prefix DIR]\n"
+                 "                    [--keeper EXE|none]\n");
     return 2;
   }
   XSession desktop;
   if (!desktop.Start()) return 1;
   WineSession wine;
-  if (options.wine && !wine.Start(options.winePrefix)) return 1;
+  if (options.wine && !wine.Start(options.winePrefix, options.keeper)) return 1;
   Probe probe;
   if (!probe.Open()) {
     std::fprintf(stderr, "bench: no display or no XTest\n");
@@ -193,6 +202,10 @@ int Main(int argc, char** argv) {
   std::printf("%s: game `%s`, reference `%s`, %d runs each, %d warm-up\n", platform.c_str(),
               options.game.front().c_str(), options.reference.front().c_str(), options.runs,
               options.warmups);
+  if (options.wine) {
+    std::printf("  Wine desktop kept up between runs by: %s\n",
+                options.keeper.empty() ? "nothing" : options.keeper.c_str());
+  }
   std::fflush(stdout);
   for (int i = 0; i < options.warmups; ++i) {
     MeasureRun(probe, options, options.game, SceneKind::Game, i == 0);

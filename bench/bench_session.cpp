@@ -65,7 +65,7 @@ void XSession::Stop() {
   windowManager_ = server_ = -1;
 }
 
-bool WineSession::Start(const std::string& prefix) {
+bool WineSession::Start(const std::string& prefix, const std::string& keeper) {
   prefix_ = prefix;
   temporary_ = prefix.empty();
   if (temporary_) {
@@ -89,12 +89,15 @@ bool WineSession::Start(const std::string& prefix) {
       return false;
     }
   }
+  if (!keeper.empty()) keeper_ = Spawn({"wine", keeper, "/keep"});
   return true;
 }
 
 void WineSession::Stop() {
   if (!started_) return;
   started_ = false;
+  EndChild(keeper_);
+  keeper_ = -1;
   RunAndWait({"wineserver", "-k"});
   RunAndWait({"wineserver", "-w"});
   std::error_code error;

@@ -24,13 +24,16 @@ class XSession {
 class WineSession {
  public:
   // Uses prefix (booting it if new) or, when it is empty, a temporary one removed by Stop.
-  bool Start(const std::string& prefix);
+  // A keeper program (win32_reference.exe /keep), when given, holds a hidden window all along:
+  // without one, Wine ends its desktop process after each run and the next run restarts it.
+  bool Start(const std::string& prefix, const std::string& keeper);
   void Stop();
   ~WineSession() { Stop(); }
 
  private:
   std::string prefix_;
   bool temporary_ = false;
+  pid_t keeper_ = -1;
   bool started_ = false;
 };
 

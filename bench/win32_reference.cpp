@@ -1,6 +1,10 @@
 // The least a Win32 program can do to match the game's start: show a window with a 482 x 417
 // client area, clip the cursor to it and draw one line of text. Compared against under Wine.
+// With /keep it only holds a hidden window, which keeps Wine's desktop process alive between
+// the benchmark's runs so that no run pays for starting it again.
 #include <windows.h>
+
+#include <cstring>
 
 namespace {
 
@@ -30,7 +34,8 @@ LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
 
 }  // namespace
 
-int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int show) {
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int show) {
+  const bool keeper = std::strstr(commandLine, "/keep") != nullptr;
   WNDCLASSW windowClass{};
   windowClass.lpfnWndProc = WindowProc;
   windowClass.hInstance = instance;
@@ -41,9 +46,15 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int show) {
 
   RECT frame{0, 0, kWidth, kHeight};
   AdjustWindowRect(&frame, kStyle, FALSE);
-  HWND window = CreateWindowExW(0, windowClass.lpszClassName, L"Zelkoria", kStyle, CW_USEDEFAULT,
+  HWND window = CreateWindowExW(0, windowClass.lpszClassName,
+                                keeper ? L"bench keeper" : L"Zelkoria", kStyle, CW_USEDEFAULT,
                                 CW_USEDEFAULT, frame.right - frame.left,
                                 frame.bottom - frame.top, nullptr, nullptr, instance, nullptr);
+  MSG message;
+  if (keeper) {
+    while (GetMessageW(&message, nullptr, 0, 0) > 0) DispatchMessageW(&message);
+    return 0;
+  }
   ShowWindow(window, show);
   UpdateWindow(window);
 
@@ -54,7 +65,6 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int show) {
   OffsetRect(&client, origin.x, origin.y);
   ClipCursor(&client);
 
-  MSG message;
   while (GetMessageW(&message, nullptr, 0, 0) > 0) {
     TranslateMessage(&message);
     DispatchMessageW(&message);
