@@ -4,6 +4,7 @@
 #include <FL/Fl_Button.H>
 
 #include <functional>
+#include <utility>
 #include <string>
 #include <vector>
 

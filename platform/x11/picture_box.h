@@ -4,6 +4,7 @@
 #include <FL/Fl_Widget.H>
 
 #include <functional>
+#include <utility>
 
 #include "scene/scene.h"
 

@@ -114,10 +114,12 @@ Form1Window& CreateForm1() {
   return *form1;
 }
 
+// Ends like a way out once the unload has run: from inside a modal box's loop as well, and
+// without the toolkit's and fontconfig's teardown, which has nothing left to do.
 void CloseForm1() {
   bool cancel = false;
   app::Form1_Unload(cancel);
-  while (Fl_Window* window = Fl::first_window()) window->hide();
+  platform::EndProgram();
 }
 
 }  // namespace zelkoria::x11

@@ -5,8 +5,9 @@
 
 namespace zelkoria::x11 {
 
-// Shows the window with a title bar and border only, movable but never closed, minimised,
-// maximised or resized from the frame, and with the game's icon when withIcon is set.
+// Shows the window asking the window manager for a title bar and border only and for moving as
+// the one frame function (no close, minimise, maximise or resize), with the game's icon when
+// withIcon is set. Some managers keep a close button anyway; a close request is then honoured.
 void ShowWithGameHints(Fl_Window& window, bool withIcon);
 
 }  // namespace zelkoria::x11
