@@ -7,9 +7,10 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <stdexcept>
 
-#include "poll.h"
+#include "polling.h"
 
 namespace e2e {
 namespace {
@@ -107,7 +108,9 @@ void PrivateDisplay::StartXvfb(const std::string& logDir) {
     throw std::runtime_error("Xvfb did not report a display number within 15 s; its log:\n" +
                              TailOfFile(log));
   }
-  name_ = ":" + std::to_string(number);
+  char name[16];  // snprintf: GCC 12 warns falsely (-Wrestrict) on short string concatenation
+  std::snprintf(name, sizeof name, ":%d", number);
+  name_ = name;
 }
 
 void PrivateDisplay::StartOpenbox(const std::string& logDir) {

@@ -9,7 +9,7 @@
 #include <iostream>
 
 #include "options.h"
-#include "poll.h"
+#include "polling.h"
 
 namespace e2e {
 namespace {

@@ -13,7 +13,7 @@
 #include <thread>
 
 #include "options.h"
-#include "poll.h"
+#include "polling.h"
 #include "run_environment.h"
 #include "x_input.h"
 

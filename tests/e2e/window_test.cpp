@@ -8,7 +8,7 @@
 #include <X11/Xutil.h>
 
 #include "options.h"
-#include "poll.h"
+#include "polling.h"
 #include "session.h"
 
 namespace e2e {
