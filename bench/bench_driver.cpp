@@ -136,6 +136,7 @@ RunFigures MeasureRun(Probe& probe, const Options& options, const std::vector<st
   for (int tick = 0; !(trapped && settled) && NowMs() < start + kStartTimeoutMs; ++tick) {
     if (!trapped && probe.WarpToCornerIsClamped()) {
       figures.trapMs = NowMs() - start;
+      figures.trapCpuMs = ReadProc(FindProgramPid(pid, command.front())).runMs;
       trapped = true;
     }
     if (!settled && tick % 3 == 0) {  // a full grab of the window costs the server more
@@ -224,6 +225,7 @@ int Main(int argc, char** argv) {
 
   std::vector<Metric> metrics = {
       {"time to trap (ms)", {}, {}},
+      {"CPU time to trap (ms)", {}, {}},
       {"scene painted (ms)", {}, {}},
       {"CPU while idle (ms)", {}, {}},
       {"wake-ups while idle", {}, {}},
@@ -233,7 +235,8 @@ int Main(int argc, char** argv) {
     const RunFigures* pair[2] = {&game[i], &reference[i]};
     for (int side = 0; side < 2; ++side) {
       const RunFigures& run = *pair[side];
-      double values[] = {run.trapMs, run.paintedMs, run.idleCpuMs, run.idleSwitches, run.rssKb};
+      double values[] = {run.trapMs,      run.trapCpuMs,    run.paintedMs,
+                         run.idleCpuMs,   run.idleSwitches, run.rssKb};
       for (size_t m = 0; m < std::size(values); ++m) {
         (side == 0 ? metrics[m].game : metrics[m].reference).push_back(values[m]);
       }
@@ -246,7 +249,7 @@ int Main(int argc, char** argv) {
   for (const RunFigures& run : game) clicks.game.insert(clicks.game.end(), run.clickMs.begin(), run.clickMs.end());
   metrics.push_back(clicks);
   char title[160];
-  std::snprintf(title, sizeof title, "%s, %d runs each, idle period %.0f s", platform.c_str(),
+  std::snprintf(title, sizeof title, "%s, %d runs each, idle period %g s", platform.c_str(),
                 options.runs, options.idleMs / 1e3);
   PrintTable(title, metrics);
   return 0;

@@ -113,12 +113,17 @@ ProcFigures ReadProc(pid_t pid) {
   figures.rssKb = StatusField(status, "VmRSS");
   std::error_code error;
   long switches = 0;
+  double runNs = 0;
   for (const fs::directory_entry& task : fs::directory_iterator(dir / "task", error)) {
     std::string taskStatus = Slurp(task.path() / "status");
     switches += StatusField(taskStatus, "voluntary_ctxt_switches") +
                 StatusField(taskStatus, "nonvoluntary_ctxt_switches");
+    runNs += std::strtod(Slurp(task.path() / "schedstat").c_str(), nullptr);
   }
-  if (!error) figures.switches = switches;
+  if (!error) {
+    figures.switches = switches;
+    figures.runMs = runNs / 1e6;
+  }
   return figures;
 }
 

@@ -24,7 +24,8 @@ void EndChild(pid_t pid, double graceMs = 1500);
 
 // Per-process figures read from /proc.
 struct ProcFigures {
-  double cpuMs = -1;    // utime + stime, all threads
+  double cpuMs = -1;    // utime + stime, all threads (in clock ticks: 10 ms steps)
+  double runMs = -1;    // time on a CPU of the live threads, from schedstat (ns steps)
   long switches = -1;   // voluntary + involuntary context switches, all threads
   long rssKb = -1;      // VmRSS
 };

@@ -36,9 +36,9 @@ double MedianRatio(const Metric& metric) {
 }
 
 void PrintRun(const char* who, int index, const RunFigures& figures) {
-  std::printf("  run %d %-9s trap %8s ms  painted %8s ms  idle cpu %6s ms  idle wake-ups %5s"
-              "  rss %7s KiB",
-              index + 1, who, Format(figures.trapMs, 1).c_str(),
+  std::printf("  run %d %-9s trap %7s ms (cpu %6s)  painted %7s ms  idle cpu %4s ms"
+              "  wake-ups %4s  rss %6s KiB",
+              index + 1, who, Format(figures.trapMs, 1).c_str(), Format(figures.trapCpuMs, 1).c_str(),
               Format(figures.paintedMs, 1).c_str(), Format(figures.idleCpuMs, 0).c_str(),
               Format(figures.idleSwitches, 0).c_str(), Format(figures.rssKb, 0).c_str());
   if (!figures.clickMs.empty()) {

@@ -13,6 +13,7 @@ constexpr double kMissing = NAN;
 // One run of one program; kMissing where a figure could not be taken.
 struct RunFigures {
   double trapMs = kMissing;       // spawn to the pointer being clamped
+  double trapCpuMs = kMissing;    // CPU time the program had used by then: robust to load
   double paintedMs = kMissing;    // spawn to the last change before the finished scene
   double idleCpuMs = kMissing;    // utime + stime while idle
   double idleSwitches = kMissing;  // context switches while idle: each one is a wake-up
