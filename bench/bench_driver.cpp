@@ -1,10 +1,13 @@
 // Benchmark driver: runs the game and a minimal reference program alternately on a private
 // Xvfb + openbox desktop (the Windows builds under Wine) and prints how they compare.
 //   bench_driver [--game CMD] [--reference CMD] [--runs N] [--clicks N] [--idle SECONDS]
-//                [--warmups N] [--wine] [--wine-prefix DIR] [--keeper EXE|none]
+//                [--warmups N] [--wine] [--wine-prefix DIR] [--keeper EXE|none] [--nice N]
 // CMD is a program path with optional arguments separated by spaces; under --wine it is the
 // .exe, started as `wine CMD`. --wine-prefix reuses a prefix; without it a temporary one is used.
 // The keeper (by default the Win32 reference run with /keep) keeps Wine's desktop up between runs.
+// --nice (default -10, where allowed) sets the priority that the desktop, Wine and both programs
+// inherit, so that other work on a shared machine disturbs the runs less; 0 leaves it alone.
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -31,7 +34,7 @@ constexpr double kSettleMs = 300;  // the scene counts as finished once unchange
 
 struct Options {
   std::vector<std::string> game, reference;
-  int runs = 7, clicks = 3, warmups = 1;
+  int runs = 7, clicks = 3, warmups = 1, nice = -10;
   double idleMs = 3000;
   bool wine = false;
   std::string winePrefix;
@@ -63,6 +66,7 @@ bool Parse(int argc, char** argv, Options& options) {
     else if (flag == "--idle") options.idleMs = std::atof(value) * 1e3;
     else if (flag == "--wine-prefix") options.wine = true, options.winePrefix = value;
     else if (flag == "--keeper") options.keeper = value;
+    else if (flag == "--nice") options.nice = std::atoi(value);
     else return false;
   }
   namespace fs = std::filesystem;
@@ -186,8 +190,12 @@ int Main(int argc, char** argv) {
     std::fprintf(stderr,
                  "usage: bench_driver [--game CMD] [--reference CMD] [--runs N] [--clicks N]\n"
                  "                    [--idle SECONDS] [--warmups N] [--wine] [--wine-prefix DIR]\n"
-                 "                    [--keeper EXE|none]\n");
+                 "                    [--keeper EXE|none] [--nice N]\n");
     return 2;
+  }
+  if (options.nice != 0 && setpriority(PRIO_PROCESS, 0, options.nice) != 0) {
+    std::fprintf(stderr, "bench: cannot set priority %d; running at the default\n", options.nice);
+    options.nice = 0;
   }
   XSession desktop;
   if (!desktop.Start()) return 1;
@@ -203,6 +211,7 @@ int Main(int argc, char** argv) {
   std::printf("%s: game `%s`, reference `%s`, %d runs each, %d warm-up\n", platform.c_str(),
               options.game.front().c_str(), options.reference.front().c_str(), options.runs,
               options.warmups);
+  std::printf("  priority (nice) of the desktop and the programs: %d\n", options.nice);
   if (options.wine) {
     std::printf("  Wine desktop kept up between runs by: %s\n",
                 options.keeper.empty() ? "nothing" : options.keeper.c_str());
