@@ -10,10 +10,12 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -31,6 +33,11 @@ constexpr int kClientWidth = 482, kClientHeight = 417;
 constexpr int kLabel2X = 420, kLabel2Y = 30;  // a point on Label2, in client coordinates
 constexpr double kStartTimeoutMs = 30000;
 constexpr double kSettleMs = 300;  // the scene counts as finished once unchanged this long
+
+// Set by SIGINT or SIGTERM: the runs stop and the desktop, Wine and any temporary prefix are
+// still cleaned up on the way out.
+volatile std::sig_atomic_t g_interrupted = 0;
+void OnInterrupt(int) { g_interrupted = 1; }
 
 struct Options {
   std::vector<std::string> game, reference;
@@ -100,7 +107,7 @@ void TimeClicks(Probe& probe, Window window, int clicks, RunFigures& figures) {
     probe.Click(window, kLabel2X, kLabel2Y);
     double clicked = NowMs();
     Window box = 0;
-    while (box == 0 && NowMs() < clicked + 5000) {
+    while (box == 0 && NowMs() < clicked + 5000 && !g_interrupted) {
       box = probe.FindWindow(kTitle, 0, 0, window);
       if (box == 0) SleepMs(1);
     }
@@ -137,7 +144,8 @@ RunFigures MeasureRun(Probe& probe, const Options& options, const std::vector<st
   bool trapped = false, settled = false;
   double lastChange = 0;
   probe.ForgetFrame();
-  for (int tick = 0; !(trapped && settled) && NowMs() < start + kStartTimeoutMs; ++tick) {
+  for (int tick = 0; !(trapped && settled) && NowMs() < start + kStartTimeoutMs && !g_interrupted;
+       ++tick) {
     if (!trapped && probe.WarpToCornerIsClamped()) {
       figures.trapMs = NowMs() - start;
       figures.trapCpuMs = ReadProc(FindProgramPid(pid, command.front())).runMs;
@@ -159,6 +167,10 @@ RunFigures MeasureRun(Probe& probe, const Options& options, const std::vector<st
       return figures;
     }
     SleepMs(1);
+  }
+  if (g_interrupted) {
+    EndChild(pid);
+    return figures;
   }
   if (!trapped) std::fprintf(stderr, "bench: the pointer was never confined\n");
   if (!settled) std::fprintf(stderr, "bench: the scene never settled as expected\n");
@@ -197,6 +209,8 @@ int Main(int argc, char** argv) {
     std::fprintf(stderr, "bench: cannot set priority %d; running at the default\n", options.nice);
     options.nice = 0;
   }
+  std::signal(SIGINT, OnInterrupt);
+  std::signal(SIGTERM, OnInterrupt);
   XSession desktop;
   if (!desktop.Start()) return 1;
   WineSession wine;
@@ -217,19 +231,23 @@ int Main(int argc, char** argv) {
                 options.keeper.empty() ? "nothing" : options.keeper.c_str());
   }
   std::fflush(stdout);
-  for (int i = 0; i < options.warmups; ++i) {
+  for (int i = 0; i < options.warmups && !g_interrupted; ++i) {
     MeasureRun(probe, options, options.game, SceneKind::Game, i == 0);
     MeasureRun(probe, options, options.reference, SceneKind::Reference, i == 0);
   }
 
   std::vector<RunFigures> game(options.runs), reference(options.runs);
-  for (int i = 0; i < options.runs; ++i) {
+  for (int i = 0; i < options.runs && !g_interrupted; ++i) {
     // Alternating which goes first keeps slow drifts of a shared machine out of the ratios.
     if (i % 2 == 0) game[i] = MeasureRun(probe, options, options.game, SceneKind::Game, false);
     reference[i] = MeasureRun(probe, options, options.reference, SceneKind::Reference, false);
     if (i % 2 == 1) game[i] = MeasureRun(probe, options, options.game, SceneKind::Game, false);
     PrintRun("game", i, game[i]);
     PrintRun("reference", i, reference[i]);
+  }
+  if (g_interrupted) {
+    std::fprintf(stderr, "bench: interrupted\n");
+    return 130;
   }
 
   std::vector<Metric> metrics = {

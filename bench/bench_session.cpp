@@ -73,6 +73,8 @@ bool WineSession::Start(const std::string& prefix, const std::string& keeper) {
     if (mkdtemp(pattern) == nullptr) return false;
     prefix_ = pattern;
   }
+  std::error_code error;
+  fs::create_directories(prefix_, error);  // wineserver must be able to chdir there
   setenv("WINEPREFIX", prefix_.c_str(), 1);
   setenv("WINEDEBUG", "-all", 1);
   setenv("WINEDLLOVERRIDES", "mscoree,mshtml=", 1);
