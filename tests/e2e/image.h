@@ -40,6 +40,7 @@ class Image {
   int height() const { return height_; }
   Rgb At(int x, int y) const { return pixels_[y * width_ + x]; }
   Rgb& At(int x, int y) { return pixels_[y * width_ + x]; }
+  friend bool operator==(const Image&, const Image&) = default;
 
   // Pixels in the rectangle [x0..x1] x [y0..y1] (inclusive, clipped) that match.
   int Count(int x0, int y0, int x1, int y1, const std::function<bool(Rgb)>& match) const;

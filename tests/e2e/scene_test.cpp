@@ -18,7 +18,14 @@ class Scene : public ::testing::Test {
     try {
       session_ = std::make_unique<Session>();
       session_->Start();
-      shot_ = std::make_unique<Image>(session_->SettledScreenshot());
+      session_->WaitUntilImprisoned();
+      // The parts that must have been painted before the scene is judged.
+      const std::vector<Rect> parts = {{0, 0, 1, 176},
+                                       {352, 0, 1, 417},
+                                       {360, 8, 121, 73},
+                                       {8, 176, 156, 238},
+                                       {368, 304, 105, 97}};
+      shot_ = std::make_unique<Image>(session_->SettledScreenshot(session_->Client(), parts));
     } catch (const std::exception& e) {
       startError_ = e.what();
     }

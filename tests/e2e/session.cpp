@@ -176,25 +176,25 @@ bool Session::PointerFreed(Point* readBack) {
 
 Image Session::Screenshot() const { return CaptureScreen(x_->display(), Client()); }
 
-Image Session::SettledScreenshot() { return SettledScreenshot(Client()); }
-
-Image Session::SettledScreenshot(const Rect& area) {
-  // Painting may come in pieces (the picture after the labels); wait for two equal frames.
+Image Session::SettledScreenshot(const Rect& area, const std::vector<Rect>& parts) {
+  // Painting comes in pieces (under Wine the picture can come a second after the labels):
+  // wait until every part shows something and two frames half a second apart agree.
+  const std::vector<Rect> lit =
+      parts.empty() ? std::vector{Rect{0, 0, area.width, area.height}} : parts;
   Image last = CaptureScreen(x_->display(), area);
   PollUntil(
       Patience(),
       [&] {
         Image now = CaptureScreen(x_->display(), area);
-        bool same = now.width() == last.width() && now.height() == last.height();
-        for (int y = 0; same && y < now.height(); ++y) {
-          for (int x = 0; same && x < now.width(); ++x) same = now.At(x, y) == last.At(x, y);
+        bool ready = now == last;
+        for (const Rect& part : lit) {
+          ready = ready && now.Find(part.x, part.y, part.Right(), part.Bottom(),
+                                    [](Rgb c) { return !IsBlack(c); });
         }
-        const bool painted = now.Count(0, 0, now.width() - 1, now.height() - 1,
-                                       [](Rgb c) { return !IsBlack(c); }) > 0;
         last = std::move(now);
-        return same && painted;
+        return ready;
       },
-      std::chrono::milliseconds(250));
+      std::chrono::milliseconds(500));
   return last;
 }
 

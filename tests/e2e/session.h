@@ -65,11 +65,11 @@ class Session {
   bool PointerConfined(Point* readBack = nullptr);
   // After the end: polls until a warp to (0,0) reads back (0,0).
   bool PointerFreed(Point* readBack = nullptr);
-  // Form1's client area as it looks now, and once it has stopped changing (painted).
+  // Form1's client area as it looks now.
   Image Screenshot() const;
-  Image SettledScreenshot();
-  // Any part of the screen (a box), once painted and still.
-  Image SettledScreenshot(const Rect& area);
+  // A part of the screen once it has stopped changing and each of `parts` (rectangles relative
+  // to `area`; empty: the whole area) shows something not black. After Patience(), as it is.
+  Image SettledScreenshot(const Rect& area, const std::vector<Rect>& parts = {});
 
   // Windows, pointer and the game's log, for failure messages.
   std::string Diagnostics() const;

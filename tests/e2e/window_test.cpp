@@ -84,7 +84,6 @@ TEST(Window, ResizeRequestsLeaveTheClientSizeAlone) {
 }
 
 TEST(Window, MotifHintsAskForTitleAndBorderOnlyAndNoClosing) {
-  if (GetOptions().wine) GTEST_SKIP() << "Wine sets its own Motif hints";
   Session game;
   game.Start();
   const auto motif = game.x().LongsProperty(game.form1(), "_MOTIF_WM_HINTS");
@@ -96,13 +95,15 @@ TEST(Window, MotifHintsAskForTitleAndBorderOnlyAndNoClosing) {
       << "decorations field " << decorations;
   ASSERT_TRUE(flags & kHintFunctions) << "functions not given, so all are allowed; flags " << flags;
   const unsigned long allowed = Effective(functions, kFuncAll, 0x3E);
-  EXPECT_EQ(allowed & kFuncClose, 0u) << "close allowed; functions field " << functions;
+  // Wine offers close on every window it maps (its own rule), so only X11 is held to it.
+  if (!GetOptions().wine) {
+    EXPECT_EQ(allowed & kFuncClose, 0u) << "close allowed; functions field " << functions;
+  }
   EXPECT_EQ(allowed & kFuncMinimize, 0u) << "minimise allowed; functions field " << functions;
   EXPECT_EQ(allowed & kFuncMaximize, 0u) << "maximise allowed; functions field " << functions;
 }
 
 TEST(Window, CarriesA32x32Icon) {
-  if (GetOptions().wine) GTEST_SKIP() << "Wine derives _NET_WM_ICON from the .exe's own icons";
   Session game;
   game.Start();
   const auto icon = game.x().LongsProperty(game.form1(), "_NET_WM_ICON");
