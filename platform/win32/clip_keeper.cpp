@@ -1,0 +1,62 @@
+// The memory of the confinement rectangle and its restoration. The rectangle is kept exactly
+// as the core gave it: the core takes the client area once, so it is never recomputed here.
+#include "platform/win32/clip_keeper.h"
+
+namespace zelkoria::win32 {
+namespace {
+
+// Under Wine the drop can come from another thread after our windows' own activation
+// messages have been handled, so a slow check catches what those messages cannot.
+constexpr UINT kCheckMilliseconds = 200;
+// Right after the foreground changes, Wine may still release its pointer grab while leaving
+// the clip rectangle in place, so GetClipCursor cannot be trusted: the rectangle is put back
+// unasked for this long.
+constexpr DWORD kSettleMilliseconds = 1000;
+
+bool g_held = false;
+RECT g_rect{};
+UINT_PTR g_checkTimer = 0;
+HWND g_front = nullptr;
+DWORD g_frontSince = 0;
+
+bool Ours(HWND window) {
+  DWORD process = 0;
+  return ::GetWindowThreadProcessId(window, &process) != 0 && process == ::GetCurrentProcessId();
+}
+
+void CALLBACK CheckConfinement(HWND, UINT, UINT_PTR, DWORD) { RestoreLostConfinement(); }
+
+}  // namespace
+
+void KeepConfinement(const RECT* rect) {
+  g_held = rect != nullptr;
+  if (g_held) g_rect = *rect;
+  // A thread timer: every message loop of this thread runs it, the box's modal one too.
+  if (g_held && g_checkTimer == 0) {
+    g_checkTimer = ::SetTimer(nullptr, 0, kCheckMilliseconds, CheckConfinement);
+  } else if (!g_held && g_checkTimer != 0) {
+    ::KillTimer(nullptr, g_checkTimer);
+    g_checkTimer = 0;
+  }
+}
+
+bool HeldConfinement(RECT* rect) {
+  if (g_held) *rect = g_rect;
+  return g_held;
+}
+
+void RestoreLostConfinement() {
+  if (!g_held) return;
+  HWND front = ::GetForegroundWindow();
+  if (front != g_front) {
+    g_front = front;
+    g_frontSince = ::GetTickCount();
+  }
+  if (!Ours(front)) return;
+  const bool settling = ::GetTickCount() - g_frontSince < kSettleMilliseconds;
+  RECT now{};
+  if (!settling && ::GetClipCursor(&now) && ::EqualRect(&now, &g_rect)) return;
+  ::ClipCursor(&g_rect);
+}
+
+}  // namespace zelkoria::win32

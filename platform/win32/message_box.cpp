@@ -1,0 +1,87 @@
+// ShowMessage: the system's modal box, placed over Form1's client area, with the cursor's
+// confinement kept in force while it is open.
+#include <windows.h>
+
+#include <algorithm>
+#include <string>
+
+#include "platform/platform.h"
+#include "platform/win32/clip_keeper.h"
+#include "platform/win32/wide_text.h"
+#include "platform/win32/window.h"
+
+namespace zelkoria::win32 {
+namespace {
+
+// The box's own thread runs its modal loop; these hooks live only while it is open.
+thread_local HHOOK t_placeHook = nullptr;
+thread_local HHOOK t_watchHook = nullptr;
+
+// Centre over the client area, then keep the whole box inside the confinement so its
+// button stays within reach of the confined cursor.
+void Place(HWND box) {
+  HWND form1 = Form1Window();
+  RECT area{};
+  ::GetClientRect(form1, &area);
+  ::MapWindowPoints(form1, nullptr, reinterpret_cast<POINT*>(&area), 2);
+  RECT bounds = area;
+  HeldConfinement(&bounds);
+
+  RECT frame{};
+  ::GetWindowRect(box, &frame);
+  const LONG width = frame.right - frame.left;
+  const LONG height = frame.bottom - frame.top;
+  LONG x = area.left + (area.right - area.left - width) / 2;
+  LONG y = area.top + (area.bottom - area.top - height) / 2;
+  if (width <= bounds.right - bounds.left) x = std::max(bounds.left, std::min(x, bounds.right - width));
+  if (height <= bounds.bottom - bounds.top) y = std::max(bounds.top, std::min(y, bounds.bottom - height));
+  ::SetWindowPos(box, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+LRESULT CALLBACK PlaceHook(int code, WPARAM wParam, LPARAM lParam) {
+  const LRESULT result = ::CallNextHookEx(t_placeHook, code, wParam, lParam);
+  if (code == HCBT_ACTIVATE) {
+    Place(reinterpret_cast<HWND>(wParam));
+    ::UnhookWindowsHookEx(t_placeHook);
+    t_placeHook = nullptr;
+  }
+  return result;
+}
+
+// The box taking the foreground is what drops the confinement, so each activation or focus
+// change seen by this thread puts it back if it is gone.
+LRESULT CALLBACK WatchHook(int code, WPARAM wParam, LPARAM lParam) {
+  if (code == HC_ACTION) {
+    switch (reinterpret_cast<const CWPRETSTRUCT*>(lParam)->message) {
+      case WM_ACTIVATE:
+      case WM_ACTIVATEAPP:
+      case WM_NCACTIVATE:
+      case WM_SETFOCUS:
+      case WM_WINDOWPOSCHANGED:
+        RestoreLostConfinement();
+        break;
+    }
+  }
+  return ::CallNextHookEx(t_watchHook, code, wParam, lParam);
+}
+
+}  // namespace
+}  // namespace zelkoria::win32
+
+namespace zelkoria::platform {
+
+void ShowMessage(std::string_view text) {
+  namespace w = win32;
+  const std::wstring body = w::Widen(text);
+  const std::wstring title = w::Widen(scene::kApplicationTitle);
+  const DWORD thread = ::GetCurrentThreadId();
+  w::t_placeHook = ::SetWindowsHookExW(WH_CBT, w::PlaceHook, nullptr, thread);
+  w::t_watchHook = ::SetWindowsHookExW(WH_CALLWNDPROCRET, w::WatchHook, nullptr, thread);
+  ::MessageBoxW(w::Form1Window(), body.c_str(), title.c_str(), MB_OK);
+  if (w::t_watchHook != nullptr) ::UnhookWindowsHookEx(w::t_watchHook);
+  if (w::t_placeHook != nullptr) ::UnhookWindowsHookEx(w::t_placeHook);
+  w::t_watchHook = w::t_placeHook = nullptr;
+  w::RestoreLostConfinement();
+}
+
+}  // namespace zelkoria::platform

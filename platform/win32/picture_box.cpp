@@ -1,0 +1,122 @@
+// Picture1's window class: paints the GIF unscaled from its top-left over the box's back
+// colour, takes the focus when pressed, and reports a press and release inside as a click.
+#include "platform/win32/picture_box.h"
+
+#include <windowsx.h>
+
+#include <forward_list>
+
+#include "platform/platform.h"
+#include "platform/win32/picture.h"
+#include "platform/win32/scene_paint.h"
+#include "scene/dragon_picture.h"
+#include "scene/geometry.h"
+
+namespace zelkoria::win32 {
+namespace {
+
+constexpr wchar_t kClassName[] = L"ZelkoriaPictureBox";
+
+struct PictureBoxState {
+  scene::ObjectName object{};
+  COLORREF back = 0;
+  bool decoded = false;  // decoded on first paint, so the window and the trap come first
+  DecodedPicture picture;
+  bool pressed = false;
+};
+
+PictureBoxState* StateOf(HWND window) {
+  return reinterpret_cast<PictureBoxState*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
+}
+
+void Paint(HWND window, PictureBoxState& state) {
+  PAINTSTRUCT ps;
+  HDC dc = ::BeginPaint(window, &ps);
+  RECT client;
+  ::GetClientRect(window, &client);
+  HBRUSH back = ::CreateSolidBrush(state.back);
+  ::FillRect(dc, &client, back);
+  ::DeleteObject(back);
+  if (!state.decoded) {
+    state.decoded = true;
+    state.picture = DecodePicture(scene::DragonGif(), state.back);
+  }
+  if (state.picture.bitmap != nullptr) {
+    HDC source = ::CreateCompatibleDC(dc);
+    HGDIOBJ old = ::SelectObject(source, state.picture.bitmap);
+    ::BitBlt(dc, 0, 0, state.picture.width, state.picture.height, source, 0, 0, SRCCOPY);
+    ::SelectObject(source, old);
+    ::DeleteDC(source);
+  }
+  ::EndPaint(window, &ps);
+}
+
+LRESULT CALLBACK PictureBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  PictureBoxState* state = StateOf(window);
+  switch (message) {
+    case WM_NCCREATE: {
+      const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
+      ::SetWindowLongPtrW(window, GWLP_USERDATA,
+                          reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+      break;
+    }
+    case WM_ERASEBKGND:
+      return 1;  // WM_PAINT covers every pixel
+    case WM_PAINT:
+      if (state != nullptr) {
+        Paint(window, *state);
+        return 0;
+      }
+      break;
+    case WM_LBUTTONDOWN:
+      if (state == nullptr) break;
+      ::SetFocus(window);
+      state->pressed = true;
+      ::SetCapture(window);
+      return 0;
+    case WM_LBUTTONUP: {
+      if (state == nullptr || !state->pressed) break;
+      state->pressed = false;
+      ::ReleaseCapture();
+      RECT client;
+      ::GetClientRect(window, &client);
+      const POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+      if (::PtInRect(&client, at)) app::Form1_Click(state->object);
+      return 0;
+    }
+    case WM_CAPTURECHANGED:
+      if (state != nullptr) state->pressed = false;
+      break;
+  }
+  return ::DefWindowProcW(window, message, wParam, lParam);
+}
+
+void RegisterClassOnce(HINSTANCE instance) {
+  static const bool registered = [instance] {
+    WNDCLASSEXW windowClass{};
+    windowClass.cbSize = sizeof(windowClass);
+    windowClass.lpfnWndProc = PictureBoxProc;
+    windowClass.hInstance = instance;
+    windowClass.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
+    windowClass.lpszClassName = kClassName;
+    return ::RegisterClassExW(&windowClass) != 0;
+  }();
+  (void)registered;
+}
+
+}  // namespace
+
+HWND CreatePictureBox(HWND parent, HINSTANCE instance, const scene::SceneObject& object, int id) {
+  RegisterClassOnce(instance);
+  const scene::PixelRect box = scene::BoxPixels(object);
+  // The state lives as long as the program, like the window; nothing to free on destroy.
+  static std::forward_list<PictureBoxState> states;
+  PictureBoxState& state = states.emplace_front();
+  state.object = object.id;
+  state.back = SceneColor(object.back.value_or(scene::kForm1.back));
+  return ::CreateWindowExW(0, kClassName, nullptr, WS_CHILD | WS_VISIBLE | WS_TABSTOP, box.x,
+                           box.y, box.width, box.height, parent,
+                           reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, &state);
+}
+
+}  // namespace zelkoria::win32

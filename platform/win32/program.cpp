@@ -1,0 +1,40 @@
+// The program's life: Form1 shown, the core's load posted, the message loop until the end;
+// and the toolkit services the core asks for.
+#include <windows.h>
+
+#include "platform/platform.h"
+#include "platform/win32/fault_guard.h"
+#include "platform/win32/keyboard.h"
+#include "platform/win32/window.h"
+
+namespace zelkoria::platform {
+
+int RunStartupWindow() {
+  win32::InstallFaultGuard();
+  HWND form1 = win32::CreateForm1(::GetModuleHandleW(nullptr));
+  if (form1 == nullptr) return 1;
+  ::ShowWindow(form1, SW_SHOWNORMAL);
+  ::UpdateWindow(form1);
+  // Posted, so the load runs from the loop once the showing and first activation are done.
+  ::PostMessageW(form1, win32::kLoadMessage, 0, 0);
+
+  MSG message;
+  while (::GetMessageW(&message, nullptr, 0, 0) > 0) {
+    if (win32::RouteKey(message)) continue;
+    ::TranslateMessage(&message);
+    ::DispatchMessageW(&message);
+  }
+  return static_cast<int>(message.wParam);
+}
+
+void EndProgram() { ::ExitProcess(0); }
+
+WindowHandle Form1Handle() { return reinterpret_cast<WindowHandle>(win32::Form1Window()); }
+
+std::uint32_t SystemColorRgb(int index) {
+  const COLORREF color = ::GetSysColor(index);  // 0x00BBGGRR
+  return (std::uint32_t{GetRValue(color)} << 16) | (std::uint32_t{GetGValue(color)} << 8) |
+         GetBValue(color);
+}
+
+}  // namespace zelkoria::platform
