@@ -7,10 +7,10 @@
 namespace zelkoria::win32 {
 
 HFONT SceneFont() {
-  static const HFONT font = ::CreateFontW(
-      -scene::kFontPixels, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, SHIFTJIS_CHARSET,
-      OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, FIXED_PITCH | FF_MODERN,
-      L"MS Gothic");
+  static const HFONT font =
+      ::CreateFontW(-scene::kFontPixels, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, SHIFTJIS_CHARSET,
+                    OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                    FIXED_PITCH | FF_MODERN, L"MS Gothic");
   return font;
 }
 

@@ -11,9 +11,15 @@ namespace {
 
 bool SceneKey(WPARAM virtualKey, scene::Key* key) {
   switch (virtualKey) {
-    case VK_TAB: *key = scene::Key::Tab; return true;
-    case VK_SPACE: *key = scene::Key::Space; return true;
-    case VK_RETURN: *key = scene::Key::Enter; return true;
+    case VK_TAB:
+      *key = scene::Key::Tab;
+      return true;
+    case VK_SPACE:
+      *key = scene::Key::Space;
+      return true;
+    case VK_RETURN:
+      *key = scene::Key::Enter;
+      return true;
   }
   return false;
 }

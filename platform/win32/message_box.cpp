@@ -33,8 +33,10 @@ void Place(HWND box) {
   const LONG height = frame.bottom - frame.top;
   LONG x = area.left + (area.right - area.left - width) / 2;
   LONG y = area.top + (area.bottom - area.top - height) / 2;
-  if (width <= bounds.right - bounds.left) x = std::max(bounds.left, std::min(x, bounds.right - width));
-  if (height <= bounds.bottom - bounds.top) y = std::max(bounds.top, std::min(y, bounds.bottom - height));
+  if (width <= bounds.right - bounds.left)
+    x = std::max(bounds.left, std::min(x, bounds.right - width));
+  if (height <= bounds.bottom - bounds.top)
+    y = std::max(bounds.top, std::min(y, bounds.bottom - height));
   ::SetWindowPos(box, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 

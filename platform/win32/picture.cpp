@@ -69,8 +69,8 @@ DecodedPicture DecodePicture(std::span<const unsigned char> bytes, COLORREF matt
   if (FAILED(::CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
                                 IID_IWICImagingFactory, factory.void_out())) ||
       !OpenStream(bytes, stream) ||
-      FAILED(factory->CreateDecoderFromStream(stream.get(), nullptr,
-                                              WICDecodeMetadataCacheOnDemand, decoder.out())) ||
+      FAILED(factory->CreateDecoderFromStream(stream.get(), nullptr, WICDecodeMetadataCacheOnDemand,
+                                              decoder.out())) ||
       FAILED(decoder->GetFrame(0, frame.out())) ||
       FAILED(factory->CreateFormatConverter(converter.out())) ||
       FAILED(converter->Initialize(frame.get(), GUID_WICPixelFormat32bppPBGRA,
@@ -91,8 +91,7 @@ DecodedPicture DecodePicture(std::span<const unsigned char> bytes, COLORREF matt
   HBITMAP bitmap = ::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
   if (bitmap == nullptr) return {};
   const UINT stride = width * 4;
-  if (FAILED(converter->CopyPixels(nullptr, stride, stride * height,
-                                   static_cast<BYTE*>(bits)))) {
+  if (FAILED(converter->CopyPixels(nullptr, stride, stride * height, static_cast<BYTE*>(bits)))) {
     ::DeleteObject(bitmap);
     return {};
   }

@@ -114,8 +114,8 @@ HWND CreatePictureBox(HWND parent, HINSTANCE instance, const scene::SceneObject&
   PictureBoxState& state = states.emplace_front();
   state.object = object.id;
   state.back = SceneColor(object.back.value_or(scene::kForm1.back));
-  return ::CreateWindowExW(0, kClassName, nullptr, WS_CHILD | WS_VISIBLE | WS_TABSTOP, box.x,
-                           box.y, box.width, box.height, parent,
+  return ::CreateWindowExW(0, kClassName, nullptr, WS_CHILD | WS_VISIBLE | WS_TABSTOP, box.x, box.y,
+                           box.width, box.height, parent,
                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, &state);
 }
 

@@ -51,7 +51,8 @@ HWND CreateButton(HWND parent, HINSTANCE instance, const scene::SceneObject& obj
       WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON | BS_MULTILINE | BS_CENTER | BS_VCENTER,
       box.x, box.y, box.width, box.height, parent,
       reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
-  if (button != nullptr) ::SendMessageW(button, WM_SETFONT, reinterpret_cast<WPARAM>(SceneFont()), FALSE);
+  if (button != nullptr)
+    ::SendMessageW(button, WM_SETFONT, reinterpret_cast<WPARAM>(SceneFont()), FALSE);
   return button;
 }
 
@@ -110,8 +111,8 @@ void OnLeftButtonUp(LPARAM lParam) {
   if (!g_pressed) return;
   g_pressed = false;
   ::ReleaseCapture();
-  const auto target = scene::ClickTarget(g_press.x, g_press.y, GET_X_LPARAM(lParam),
-                                         GET_Y_LPARAM(lParam));
+  const auto target =
+      scene::ClickTarget(g_press.x, g_press.y, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
   if (target) app::Form1_Click(*target);
 }
 
