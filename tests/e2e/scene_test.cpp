@@ -18,7 +18,6 @@ class Scene : public ::testing::Test {
     try {
       session_ = std::make_unique<Session>();
       session_->Start();
-      session_->WaitUntilImprisoned();
       // The parts that must have been painted before the scene is judged.
       const std::vector<Rect> parts = {{0, 0, 1, 176},
                                        {352, 0, 1, 417},
