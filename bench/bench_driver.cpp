@@ -1,25 +1,16 @@
 // Benchmark driver: runs the game and a minimal reference program alternately on a private
-// Xvfb + openbox desktop (the Windows builds under Wine) and prints how they compare.
-//   bench_driver [--game CMD] [--reference CMD] [--runs N] [--clicks N] [--idle SECONDS]
-//                [--warmups N] [--wine] [--wine-prefix DIR] [--keeper EXE|none] [--nice N]
-// CMD is a program path with optional arguments separated by spaces; under --wine it is the
-// .exe, started as `wine CMD`. --wine-prefix reuses a prefix; without it a temporary one is used.
-// The keeper (by default the Win32 reference run with /keep) keeps Wine's desktop up between runs.
-// --nice (default -10, where allowed) sets the priority that the desktop, Wine and both programs
-// inherit, so that other work on a shared machine disturbs the runs less; 0 leaves it alone.
+// Xvfb + openbox desktop (the Windows builds under Wine) and prints how they compare. Its
+// options are described in bench_options.h.
 #include <sys/resource.h>
 #include <unistd.h>
 
 #include <csignal>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <filesystem>
-#include <iterator>
-#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "bench/bench_options.h"
 #include "bench/bench_probe.h"
 #include "bench/bench_process.h"
 #include "bench/bench_report.h"
@@ -38,60 +29,6 @@ constexpr double kSettleMs = 300;  // the scene counts as finished once unchange
 // still cleaned up on the way out.
 volatile std::sig_atomic_t g_interrupted = 0;
 void OnInterrupt(int) { g_interrupted = 1; }
-
-struct Options {
-  std::vector<std::string> game, reference;
-  int runs = 7, clicks = 3, warmups = 1, nice = -10;
-  double idleMs = 3000;
-  bool wine = false;
-  std::string winePrefix;
-  std::string keeper;  // empty: the reference when it is win32_reference.exe
-};
-
-std::vector<std::string> Split(const std::string& command) {
-  std::istringstream words(command);
-  std::vector<std::string> argv;
-  for (std::string word; words >> word;) argv.push_back(word);
-  return argv;
-}
-
-bool Parse(int argc, char** argv, Options& options) {
-  for (int i = 1; i < argc; ++i) {
-    std::string flag = argv[i];
-    const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
-    if (flag == "--wine") {
-      options.wine = true;
-      continue;
-    }
-    if (value == nullptr) return false;
-    ++i;
-    if (flag == "--game") options.game = Split(value);
-    else if (flag == "--reference") options.reference = Split(value);
-    else if (flag == "--runs") options.runs = std::atoi(value);
-    else if (flag == "--clicks") options.clicks = std::atoi(value);
-    else if (flag == "--warmups") options.warmups = std::atoi(value);
-    else if (flag == "--idle") options.idleMs = std::atof(value) * 1e3;
-    else if (flag == "--wine-prefix") options.wine = true, options.winePrefix = value;
-    else if (flag == "--keeper") options.keeper = value;
-    else if (flag == "--nice") options.nice = std::atoi(value);
-    else return false;
-  }
-  namespace fs = std::filesystem;
-  fs::path here = fs::read_symlink("/proc/self/exe").parent_path();
-  if (options.game.empty()) {
-    options.game = {options.wine ? "build/windows/Zelkoria.exe" : "build/linux/zelkoria"};
-  }
-  if (options.reference.empty()) {
-    options.reference = {options.wine ? "build/windows/bench/win32_reference.exe"
-                                      : (here / "x11_reference").string()};
-  }
-  if (options.keeper.empty() &&
-      fs::path(options.reference.front()).filename() == "win32_reference.exe") {
-    options.keeper = options.reference.front();
-  }
-  if (options.keeper == "none") options.keeper.clear();
-  return options.runs > 0 && !options.game.empty() && !options.reference.empty();
-}
 
 // Waits until no window of the program is left and the pointer moves freely again.
 void WaitForCleanDesktop(Probe& probe) {
@@ -198,11 +135,8 @@ RunFigures MeasureRun(Probe& probe, const Options& options, const std::vector<st
 
 int Main(int argc, char** argv) {
   Options options;
-  if (!Parse(argc, argv, options)) {
-    std::fprintf(stderr,
-                 "usage: bench_driver [--game CMD] [--reference CMD] [--runs N] [--clicks N]\n"
-                 "                    [--idle SECONDS] [--warmups N] [--wine] [--wine-prefix DIR]\n"
-                 "                    [--keeper EXE|none] [--nice N]\n");
+  if (!ParseOptions(argc, argv, options)) {
+    std::fputs(kUsage, stderr);
     return 2;
   }
   if (options.nice != 0 && setpriority(PRIO_PROCESS, 0, options.nice) != 0) {
@@ -250,30 +184,30 @@ int Main(int argc, char** argv) {
     return 130;
   }
 
-  std::vector<Metric> metrics = {
-      {"time to trap (ms)", {}, {}},
-      {"CPU time to trap (ms)", {}, {}},
-      {"scene painted (ms)", {}, {}},
-      {"CPU while idle (ms)", {}, {}},
-      {"wake-ups while idle", {}, {}},
-      {"resident memory (KiB)", {}, {}},
+  // Figures taken on every run, with their names in the table.
+  const std::pair<const char*, double RunFigures::*> kPerRun[] = {
+      {"time to trap (ms)", &RunFigures::trapMs},
+      {"CPU time to trap (ms)", &RunFigures::trapCpuMs},
+      {"scene painted (ms)", &RunFigures::paintedMs},
+      {"CPU while idle (ms)", &RunFigures::idleCpuMs},
+      {"wake-ups while idle", &RunFigures::idleSwitches},
+      {"resident memory (KiB)", &RunFigures::rssKb},
   };
-  for (int i = 0; i < options.runs; ++i) {
-    const RunFigures* pair[2] = {&game[i], &reference[i]};
-    for (int side = 0; side < 2; ++side) {
-      const RunFigures& run = *pair[side];
-      double values[] = {run.trapMs,      run.trapCpuMs,    run.paintedMs,
-                         run.idleCpuMs,   run.idleSwitches, run.rssKb};
-      for (size_t m = 0; m < std::size(values); ++m) {
-        (side == 0 ? metrics[m].game : metrics[m].reference).push_back(values[m]);
-      }
+  std::vector<Metric> metrics;
+  for (const auto& [name, field] : kPerRun) {
+    Metric metric{name, {}, {}};
+    for (int i = 0; i < options.runs; ++i) {
+      metric.game.push_back(game[i].*field);
+      metric.reference.push_back(reference[i].*field);
     }
+    metrics.push_back(metric);
   }
   metrics.push_back({"stripped program (bytes)",
                      {static_cast<double>(StrippedSize(options.game.front()))},
                      {static_cast<double>(StrippedSize(options.reference.front()))}});
   Metric clicks{"click to message box (ms)", {}, {}};
-  for (const RunFigures& run : game) clicks.game.insert(clicks.game.end(), run.clickMs.begin(), run.clickMs.end());
+  for (const RunFigures& run : game)
+    clicks.game.insert(clicks.game.end(), run.clickMs.begin(), run.clickMs.end());
   metrics.push_back(clicks);
   char title[160];
   std::snprintf(title, sizeof title, "%s, %d runs each, idle period %g s", platform.c_str(),

@@ -97,12 +97,13 @@ Window Probe::FindWindow(const char* name, int width, int height, Window exclude
   unsigned long count = 0, after;
   unsigned char* data = nullptr;
   if (XGetWindowProperty(display_, root_, clientList_, 0, 1024, False, XA_WINDOW, &type, &format,
-                         &count, &after, &data) != Success || data == nullptr) {
+                         &count, &after, &data) != Success ||
+      data == nullptr) {
     return Search(root_, name, width, height, exclude);
   }
   Window found = 0;
   const Window* clients = reinterpret_cast<const Window*>(data);  // format 32 is held in longs
-  for (unsigned long i = count; found == 0 && i-- > 0;) {  // newest first
+  for (unsigned long i = count; found == 0 && i-- > 0;) {         // newest first
     if (clients[i] != exclude && Matches(clients[i], name, width, height)) found = clients[i];
   }
   XFree(data);
@@ -111,8 +112,7 @@ Window Probe::FindWindow(const char* name, int width, int height, Window exclude
 
 bool Probe::Matches(Window window, const char* name, int width, int height) {
   XWindowAttributes attributes;
-  if (!XGetWindowAttributes(display_, window, &attributes) ||
-      attributes.map_state != IsViewable ||
+  if (!XGetWindowAttributes(display_, window, &attributes) || attributes.map_state != IsViewable ||
       (width != 0 && (attributes.width != width || attributes.height != height))) {
     return false;
   }
@@ -144,12 +144,11 @@ Window Probe::Search(Window parent, const char* name, int width, int height, Win
 XImage* Probe::Capture(Window window, int width, int height) {
   if (shared_ == nullptr && XShmQueryExtension(display_)) {
     Screen* screen = DefaultScreenOfDisplay(display_);
-    shared_ = XShmCreateImage(display_, DefaultVisualOfScreen(screen),
-                              DefaultDepthOfScreen(screen), ZPixmap, nullptr, &segment_, width,
-                              height);
+    shared_ = XShmCreateImage(display_, DefaultVisualOfScreen(screen), DefaultDepthOfScreen(screen),
+                              ZPixmap, nullptr, &segment_, width, height);
     if (shared_ != nullptr) {
-      segment_.shmid = shmget(IPC_PRIVATE, shared_->bytes_per_line * shared_->height,
-                              IPC_CREAT | 0600);
+      segment_.shmid =
+          shmget(IPC_PRIVATE, shared_->bytes_per_line * shared_->height, IPC_CREAT | 0600);
       segment_.shmaddr = shared_->data = static_cast<char*>(shmat(segment_.shmid, nullptr, 0));
       segment_.readOnly = False;
       XShmAttach(display_, &segment_);
@@ -165,8 +164,7 @@ XImage* Probe::Capture(Window window, int width, int height) {
 
 bool Probe::Snapshot(Window window, SceneKind kind, bool* changed, bool* finished) {
   XWindowAttributes attributes;
-  if (!XGetWindowAttributes(display_, window, &attributes) ||
-      attributes.map_state != IsViewable) {
+  if (!XGetWindowAttributes(display_, window, &attributes) || attributes.map_state != IsViewable) {
     return false;
   }
   XImage* image = Capture(window, attributes.width, attributes.height);

@@ -28,8 +28,7 @@ double NowMs() {
 }
 
 void SleepMs(double ms) {
-  timespec pause{static_cast<time_t>(ms / 1e3),
-                 static_cast<long>(std::fmod(ms, 1e3) * 1e6)};
+  timespec pause{static_cast<time_t>(ms / 1e3), static_cast<long>(std::fmod(ms, 1e3) * 1e6)};
   while (nanosleep(&pause, &pause) == -1 && errno == EINTR) {
   }
 }

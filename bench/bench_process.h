@@ -24,10 +24,10 @@ void EndChild(pid_t pid, double graceMs = 1500);
 
 // Per-process figures read from /proc.
 struct ProcFigures {
-  double cpuMs = -1;    // utime + stime, all threads (in clock ticks: 10 ms steps)
-  double runMs = -1;    // time on a CPU of the live threads, from schedstat (ns steps)
-  long switches = -1;   // voluntary + involuntary context switches, all threads
-  long rssKb = -1;      // VmRSS
+  double cpuMs = -1;   // utime + stime, all threads (in clock ticks: 10 ms steps)
+  double runMs = -1;   // time on a CPU of the live threads, from schedstat (ns steps)
+  long switches = -1;  // voluntary + involuntary context switches, all threads
+  long rssKb = -1;     // VmRSS
 };
 ProcFigures ReadProc(pid_t pid);
 std::string Cmdline(pid_t pid);  // arguments joined by spaces, "" when gone

@@ -36,11 +36,12 @@ double MedianRatio(const Metric& metric) {
 }
 
 void PrintRun(const char* who, int index, const RunFigures& figures) {
-  std::printf("  run %d %-9s trap %7s ms (cpu %6s)  painted %7s ms  idle cpu %4s ms"
-              "  wake-ups %4s  rss %6s KiB",
-              index + 1, who, Format(figures.trapMs, 1).c_str(), Format(figures.trapCpuMs, 1).c_str(),
-              Format(figures.paintedMs, 1).c_str(), Format(figures.idleCpuMs, 0).c_str(),
-              Format(figures.idleSwitches, 0).c_str(), Format(figures.rssKb, 0).c_str());
+  std::printf(
+      "  run %d %-9s trap %7s ms (cpu %6s)  painted %7s ms  idle cpu %4s ms"
+      "  wake-ups %4s  rss %6s KiB",
+      index + 1, who, Format(figures.trapMs, 1).c_str(), Format(figures.trapCpuMs, 1).c_str(),
+      Format(figures.paintedMs, 1).c_str(), Format(figures.idleCpuMs, 0).c_str(),
+      Format(figures.idleSwitches, 0).c_str(), Format(figures.rssKb, 0).c_str());
   if (!figures.clickMs.empty()) {
     std::printf("  click-to-box");
     for (double ms : figures.clickMs) std::printf(" %s", Format(ms, 1).c_str());
@@ -52,12 +53,10 @@ void PrintRun(const char* who, int index, const RunFigures& figures) {
 
 void PrintTable(const std::string& title, const std::vector<Metric>& metrics) {
   std::printf("\n%s\n", title.c_str());
-  std::printf("  %-34s %14s %14s %12s\n", "metric", "game median", "ref median",
-              "game/ref");
+  std::printf("  %-34s %14s %14s %12s\n", "metric", "game median", "ref median", "game/ref");
   for (const Metric& metric : metrics) {
     std::printf("  %-34s %14s %14s %12s\n", metric.name.c_str(),
-                Format(Median(metric.game), 1).c_str(),
-                Format(Median(metric.reference), 1).c_str(),
+                Format(Median(metric.game), 1).c_str(), Format(Median(metric.reference), 1).c_str(),
                 Format(MedianRatio(metric), 2).c_str());
   }
   std::fflush(stdout);

@@ -12,13 +12,13 @@ constexpr double kMissing = NAN;
 
 // One run of one program; kMissing where a figure could not be taken.
 struct RunFigures {
-  double trapMs = kMissing;       // spawn to the pointer being clamped
-  double trapCpuMs = kMissing;    // CPU time the program had used by then: robust to load
-  double paintedMs = kMissing;    // spawn to the last change before the finished scene
-  double idleCpuMs = kMissing;    // utime + stime while idle
+  double trapMs = kMissing;        // spawn to the pointer being clamped
+  double trapCpuMs = kMissing;     // CPU time the program had used by then: robust to load
+  double paintedMs = kMissing;     // spawn to the last change before the finished scene
+  double idleCpuMs = kMissing;     // utime + stime while idle
   double idleSwitches = kMissing;  // context switches while idle: each one is a wake-up
-  double rssKb = kMissing;        // VmRSS after idling
-  std::vector<double> clickMs;    // click on Label2 to the message box being viewable
+  double rssKb = kMissing;         // VmRSS after idling
+  std::vector<double> clickMs;     // click on Label2 to the message box being viewable
 };
 
 struct Metric {

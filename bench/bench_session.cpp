@@ -18,8 +18,8 @@ bool XSession::Start() {
   int pipeFds[2];
   if (pipe(pipeFds) != 0) return false;
   // Xvfb writes the display number it picked to the inherited descriptor.
-  server_ = Spawn({"Xvfb", "-displayfd", std::to_string(pipeFds[1]), "-screen", "0",
-                   "1024x768x24", "-nolisten", "tcp"});
+  server_ = Spawn({"Xvfb", "-displayfd", std::to_string(pipeFds[1]), "-screen", "0", "1024x768x24",
+                   "-nolisten", "tcp"});
   close(pipeFds[1]);
   std::string number;
   char c;

@@ -46,10 +46,10 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int show) {
 
   RECT frame{0, 0, kWidth, kHeight};
   AdjustWindowRect(&frame, kStyle, FALSE);
-  HWND window = CreateWindowExW(0, windowClass.lpszClassName,
-                                keeper ? L"bench keeper" : L"Zelkoria", kStyle, CW_USEDEFAULT,
-                                CW_USEDEFAULT, frame.right - frame.left,
-                                frame.bottom - frame.top, nullptr, nullptr, instance, nullptr);
+  HWND window =
+      CreateWindowExW(0, windowClass.lpszClassName, keeper ? L"bench keeper" : L"Zelkoria", kStyle,
+                      CW_USEDEFAULT, CW_USEDEFAULT, frame.right - frame.left,
+                      frame.bottom - frame.top, nullptr, nullptr, instance, nullptr);
   MSG message;
   if (keeper) {
     while (GetMessageW(&message, nullptr, 0, 0) > 0) DispatchMessageW(&message);

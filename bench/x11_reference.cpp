@@ -20,8 +20,8 @@ void SleepMs(long ms) {
 // Grabbing fails until the window is viewable, or while another client holds a grab.
 void ConfinePointer(Display* display, Window window) {
   for (;;) {
-    int status = XGrabPointer(display, window, False, ButtonPressMask, GrabModeAsync,
-                              GrabModeAsync, window, None, CurrentTime);
+    int status = XGrabPointer(display, window, False, ButtonPressMask, GrabModeAsync, GrabModeAsync,
+                              window, None, CurrentTime);
     if (status == GrabSuccess) return;
     SleepMs(1);
   }
