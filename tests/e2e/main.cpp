@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "options.h"
+#include "process.h"
 #include "run_environment.h"
 
 int main(int argc, char** argv) {
@@ -15,6 +16,7 @@ int main(int argc, char** argv) {
                  " [--wine]\n";
     return 2;
   }
+  e2e::EndChildrenOnSignals();
   ::testing::AddGlobalTestEnvironment(new e2e::RunEnvironment);
   return RUN_ALL_TESTS();
 }

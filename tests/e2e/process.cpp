@@ -7,7 +7,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cerrno>
+#include <array>
+#include <atomic>
+#include <csignal>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -18,6 +20,30 @@ extern char** environ;
 
 namespace e2e {
 namespace {
+
+// The children alive now, for a harness ended by a signal (a CTest timeout, a kill).
+std::array<std::atomic<pid_t>, 64> g_live{};
+
+void Remember(pid_t pid) {
+  for (auto& slot : g_live) {
+    pid_t empty = 0;
+    if (slot.compare_exchange_strong(empty, pid)) return;
+  }
+}
+
+void Forget(pid_t pid) {
+  for (auto& slot : g_live) {
+    pid_t expected = pid;
+    if (slot.compare_exchange_strong(expected, 0)) return;
+  }
+}
+
+void EndChildrenAndDie(int signal) {
+  for (auto& slot : g_live) {
+    if (const pid_t pid = slot.load(); pid > 0) kill(pid, SIGTERM);
+  }
+  _exit(128 + signal);
+}
 
 std::vector<std::string> MergedEnvironment(const EnvChanges& changes) {
   std::vector<std::string> merged;
@@ -56,21 +82,16 @@ Child Child::Spawn(const std::vector<std::string>& argv, const EnvChanges& env,
   posix_spawn_file_actions_adddup2(&actions, 1, 2);
   if (passFd >= 0) posix_spawn_file_actions_adddup2(&actions, passFd, 3);
 
-  // Its own process group, so a Ctrl+C at the terminal reaches the harness, which cleans up.
-  posix_spawnattr_t attr;
-  posix_spawnattr_init(&attr);
-  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP);
-  posix_spawnattr_setpgroup(&attr, 0);
-
+  // Same process group as the harness: a Ctrl+C at the terminal reaches every child too.
   pid_t pid = -1;
-  const int rc = posix_spawnp(&pid, argp[0], &actions, &attr, argp.data(), envp.data());
+  const int rc = posix_spawnp(&pid, argp[0], &actions, nullptr, argp.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
-  posix_spawnattr_destroy(&attr);
   if (rc != 0) {
     throw std::runtime_error("cannot start " + argv[0] + ": " + std::strerror(rc));
   }
   Child child;
   child.pid_ = pid;
+  Remember(pid);
   return child;
 }
 
@@ -103,6 +124,7 @@ bool Child::Running() {
   const pid_t r = waitpid(pid_, &status, WNOHANG);
   if (r == pid_) {
     status_ = status;
+    Forget(pid_);
     return false;
   }
   return r == 0;
@@ -123,6 +145,10 @@ void Child::Stop(std::chrono::milliseconds grace) {
   if (WaitExit(grace)) return;
   kill(pid_, SIGKILL);
   WaitExit(std::chrono::seconds(5));
+}
+
+void EndChildrenOnSignals() {
+  for (int signal : {SIGTERM, SIGINT, SIGHUP}) std::signal(signal, EndChildrenAndDie);
 }
 
 std::string DescribeStatus(int waitStatus) {

@@ -46,6 +46,8 @@ class Child {
   std::optional<int> status_;
 };
 
+// Makes SIGTERM, SIGINT and SIGHUP end the live children before the harness dies.
+void EndChildrenOnSignals();
 // "exited with status 3", "killed by signal 9 (Killed)".
 std::string DescribeStatus(int waitStatus);
 // The last maxBytes of a log file, for diagnostics.
