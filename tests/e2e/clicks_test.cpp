@@ -103,5 +103,39 @@ TEST(DeadClicks, BarsTheBlueLineAndTheBackgroundShowNoBox) {
   }
 }
 
+// What is not a left click on an object: another button, or a press and a release that fall on
+// different things. Nothing answers, and the button does not let the player out.
+TEST(NotClicks, OtherButtonsAndSplitPressesDoNothing) {
+  Session game;
+  game.Start();
+  game.WaitUntilImprisoned();
+  const Point background{250, 300};
+  struct Gesture {
+    const char* what;
+    Point press, release;
+    unsigned button = 1;
+  };
+  const Gesture gestures[] = {
+      {"a right click on Label2", kLabel2.at, kLabel2.at, 3},
+      {"a press on Label2 released on the background", kLabel2.at, background},
+      {"a press on the background released on Label2", background, kLabel2.at},
+      {"a press on the button released on the background", kEmergencyButton.at, background},
+  };
+  for (const Gesture& g : gestures) {
+    if (g.button == 1) {
+      game.Drag(g.press, g.release);
+    } else {
+      game.Click(g.press, g.button);
+    }
+    const bool box = game.BoxAppearsDuringVigil();
+    EXPECT_FALSE(box) << g.what << " showed a box";
+    if (box) {
+      game.Press(XK_Return);
+      game.WaitUntilNoBox("after dismissing the unexpected box");
+    }
+    ASSERT_TRUE(game.Running()) << "the game ended after " << g.what;
+  }
+}
+
 }  // namespace
 }  // namespace e2e

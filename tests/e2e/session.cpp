@@ -88,7 +88,14 @@ Point Session::ToRoot(Point client) const {
   return {c.x + client.x, c.y + client.y};
 }
 
-void Session::Click(Point client) { LeftClick(x_->display(), ToRoot(client)); }
+void Session::Click(Point client, unsigned button) {
+  ClickAt(x_->display(), ToRoot(client), button);
+}
+
+void Session::Drag(Point fromClient, Point toClient) {
+  ButtonDownAt(x_->display(), ToRoot(fromClient));
+  ButtonUpAt(x_->display(), ToRoot(toClient));
+}
 
 void Session::Press(KeySym key, bool shift) { TapKey(x_->display(), key, shift); }
 

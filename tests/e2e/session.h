@@ -42,7 +42,9 @@ class Session {
   Point ToRoot(Point client) const;
 
   // --- The player's hands ---
-  void Click(Point client);
+  void Click(Point client, unsigned button = 1);
+  // Left press at one spot, release at another.
+  void Drag(Point fromClient, Point toClient);
   void Press(KeySym key, bool shift = false);
   // Waits until `window` (Form1 or a box) is the active window, so keys reach it.
   void WaitForFocus(Window window, const std::string& what);

@@ -28,13 +28,23 @@ void FakeMotion(Display* display, Point root) {
   XSync(display, False);
 }
 
-void LeftClick(Display* display, Point root) {
+void ButtonDownAt(Display* display, Point root, unsigned button) {
   FakeMotion(display, root);
   Settle(display);
-  XTestFakeButtonEvent(display, 1, True, CurrentTime);
+  XTestFakeButtonEvent(display, button, True, CurrentTime);
   Settle(display);
-  XTestFakeButtonEvent(display, 1, False, CurrentTime);
+}
+
+void ButtonUpAt(Display* display, Point root, unsigned button) {
+  FakeMotion(display, root);
   Settle(display);
+  XTestFakeButtonEvent(display, button, False, CurrentTime);
+  Settle(display);
+}
+
+void ClickAt(Display* display, Point root, unsigned button) {
+  ButtonDownAt(display, root, button);
+  ButtonUpAt(display, root, button);
 }
 
 void TapKey(Display* display, KeySym key, bool shift) {

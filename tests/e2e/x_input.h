@@ -11,8 +11,11 @@ namespace e2e {
 void WarpPointer(Display* display, Point root);
 // Moves the pointer as a real mouse would (XTestFakeMotionEvent) to a root position.
 void FakeMotion(Display* display, Point root);
-// Moves to the root position, then presses and releases the left button.
-void LeftClick(Display* display, Point root);
+// Moves to the root position, then presses or releases a mouse button (1 left, 3 right).
+void ButtonDownAt(Display* display, Point root, unsigned button = 1);
+void ButtonUpAt(Display* display, Point root, unsigned button = 1);
+// Both at the same spot: a click.
+void ClickAt(Display* display, Point root, unsigned button = 1);
 // Presses and releases a key, with Shift held around it when asked.
 void TapKey(Display* display, KeySym key, bool shift = false);
 // What openbox sends when a window's close button is pressed: WM_PROTOCOLS / WM_DELETE_WINDOW.
