@@ -105,12 +105,10 @@ void Session::WaitForFocus(Window window, const std::string& what) {
   }
 }
 
-void Session::RequestClose() {
+void Session::CloseFromWindowManager() { SendDeleteWindow(x_->display(), form1_); }
+
+void Session::RunCloseCommand() {
   const std::string& close = GetOptions().close;
-  if (close.empty()) {
-    SendDeleteWindow(x_->display(), form1_);
-    return;
-  }
   Child closer = Child::SpawnShell(close, GameEnvironment(display_->name()), dir_ + "/close.log");
   if (!closer.WaitExit(Patience())) Fail("the close command `" + close + "` did not end");
 }

@@ -48,8 +48,10 @@ class Session {
   void Press(KeySym key, bool shift = false);
   // Waits until `window` (Form1 or a box) is the active window, so keys reach it.
   void WaitForFocus(Window window, const std::string& what);
-  // Asks the game to close: the --close command, or WM_DELETE_WINDOW to Form1.
-  void RequestClose();
+  // Asks the game to close as openbox's close button does: WM_DELETE_WINDOW to Form1.
+  void CloseFromWindowManager();
+  // Runs the --close command (e.g. taskkill under Wine) to its end.
+  void RunCloseCommand();
   // Warps the pointer and returns where it ended up.
   Point WarpAndRead(Point root);
   Point MoveAndRead(Point root);  // the same with XTest motion

@@ -125,15 +125,22 @@ TEST(EmergencyButton, ShiftTabThenEnterPressesIt) {
   ExpectCleanEndAndFreedom(game, "after Shift+Tab, Enter");
 }
 
-TEST(CloseRequest, EndsTheGameAndFreesThePointer) {
+// What openbox sends when its close button is used; Wine shows that button on every window.
+TEST(CloseRequest, WindowManagerCloseEndsTheGameAndFreesThePointer) {
   Session game;
   game.Start();
   game.WaitUntilImprisoned();
-  game.RequestClose();
-  ExpectCleanEndAndFreedom(
-      game,
-      "after the close request" + (GetOptions().close.empty() ? std::string(" (WM_DELETE_WINDOW)")
-                                                              : " `" + GetOptions().close + "`"));
+  game.CloseFromWindowManager();
+  ExpectCleanEndAndFreedom(game, "after WM_DELETE_WINDOW");
+}
+
+TEST(CloseRequest, CloseCommandEndsTheGameAndFreesThePointer) {
+  if (GetOptions().close.empty()) GTEST_SKIP() << "no --close command given";
+  Session game;
+  game.Start();
+  game.WaitUntilImprisoned();
+  game.RunCloseCommand();
+  ExpectCleanEndAndFreedom(game, "after `" + GetOptions().close + "`");
 }
 
 }  // namespace
