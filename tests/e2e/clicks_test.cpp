@@ -8,6 +8,7 @@
 
 #include <cctype>
 
+#include "polling.h"
 #include "session.h"
 #include "spots.h"
 
@@ -26,11 +27,16 @@ void ClickAndDismiss(Session& game, const std::string& what, Point at) {
   game.Click(at);
   const std::string after = "after clicking " + what;
   const Window box = game.WaitForOneBox(after);
-  const auto outer = game.x().OuterRect(box);
+  // The box may be mapped first and placed a moment later; judge where it settles.
+  std::optional<Rect> outer;
+  const bool inside = PollUntil(Patience(), [&] {
+    outer = game.x().OuterRect(box);
+    return outer && game.Client().Contains(*outer);
+  });
   ASSERT_TRUE(outer.has_value()) << "the box vanished";
-  EXPECT_TRUE(game.Client().Contains(*outer))
-      << "the box with its frame, " << *outer << ", is not inside Form1's client area "
-      << game.Client() << " (" << after << ")";
+  EXPECT_TRUE(inside) << "the box with its frame, " << *outer
+                      << ", is not inside Form1's client area " << game.Client() << " (" << after
+                      << ")";
   const auto transientFor = game.x().LongsProperty(box, "WM_TRANSIENT_FOR");
   EXPECT_TRUE(transientFor && !transientFor->empty() && (*transientFor)[0] == game.form1())
       << "the box is not transient for Form1 (" << after << ")";
