@@ -8,6 +8,7 @@
 
 #include <cctype>
 
+#include "options.h"
 #include "polling.h"
 #include "session.h"
 #include "spots.h"
