@@ -40,9 +40,15 @@ void Place(HWND box) {
   ::SetWindowPos(box, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+bool IsMessageBox(HWND window) {
+  wchar_t name[8] = {};
+  ::GetClassNameW(window, name, 8);
+  return ::lstrcmpW(name, L"#32770") == 0;  // the dialog class MessageBoxW creates
+}
+
 LRESULT CALLBACK PlaceHook(int code, WPARAM wParam, LPARAM lParam) {
   const LRESULT result = ::CallNextHookEx(t_placeHook, code, wParam, lParam);
-  if (code == HCBT_ACTIVATE) {
+  if (code == HCBT_ACTIVATE && IsMessageBox(reinterpret_cast<HWND>(wParam))) {
     Place(reinterpret_cast<HWND>(wParam));
     ::UnhookWindowsHookEx(t_placeHook);
     t_placeHook = nullptr;

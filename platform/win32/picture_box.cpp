@@ -16,11 +16,14 @@ namespace zelkoria::win32 {
 namespace {
 
 constexpr wchar_t kClassName[] = L"ZelkoriaPictureBox";
+// Posted by the first paint. Decoding loads the system's codecs, which takes a moment, and
+// the load posted before the first paint must run first so the trap is not delayed.
+constexpr UINT kDecodeMessage = WM_APP + 2;
 
 struct PictureBoxState {
   scene::ObjectName object{};
   COLORREF back = 0;
-  bool decoded = false;  // decoded on first paint, so the window and the trap come first
+  bool decodeAsked = false;
   DecodedPicture picture;
   bool pressed = false;
 };
@@ -37,9 +40,9 @@ void Paint(HWND window, PictureBoxState& state) {
   HBRUSH back = ::CreateSolidBrush(state.back);
   ::FillRect(dc, &client, back);
   ::DeleteObject(back);
-  if (!state.decoded) {
-    state.decoded = true;
-    state.picture = DecodePicture(scene::DragonGif(), state.back);
+  if (!state.decodeAsked) {
+    state.decodeAsked = true;
+    ::PostMessageW(window, kDecodeMessage, 0, 0);
   }
   if (state.picture.bitmap != nullptr) {
     HDC source = ::CreateCompatibleDC(dc);
@@ -68,6 +71,12 @@ LRESULT CALLBACK PictureBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM
         return 0;
       }
       break;
+    case kDecodeMessage:
+      if (state != nullptr && state->picture.bitmap == nullptr) {
+        state->picture = DecodePicture(scene::DragonGif(), state->back);
+        ::InvalidateRect(window, nullptr, FALSE);
+      }
+      return 0;
     case WM_LBUTTONDOWN:
       if (state == nullptr) break;
       ::SetFocus(window);

@@ -14,9 +14,10 @@ int RunStartupWindow() {
   HWND form1 = win32::CreateForm1(::GetModuleHandleW(nullptr));
   if (form1 == nullptr) return 1;
   ::ShowWindow(form1, SW_SHOWNORMAL);
-  ::UpdateWindow(form1);
-  // Posted, so the load runs from the loop once the showing and first activation are done.
+  // Posted, so the load runs from the loop once the window is shown and activated; posted
+  // before the first paint, so it runs ahead of the work that paint defers.
   ::PostMessageW(form1, win32::kLoadMessage, 0, 0);
+  ::UpdateWindow(form1);
 
   MSG message;
   while (::GetMessageW(&message, nullptr, 0, 0) > 0) {
