@@ -46,17 +46,21 @@ bool HeldConfinement(RECT* rect) {
 }
 
 void RestoreLostConfinement() {
-  if (!g_held) return;
+  // ClipCursor may send messages of its own (Wine makes a window for it), which the box's
+  // hook would bring back here.
+  static bool restoring = false;
+  if (!g_held || restoring) return;
+  restoring = true;
   HWND front = ::GetForegroundWindow();
   if (front != g_front) {
     g_front = front;
     g_frontSince = ::GetTickCount();
   }
-  if (!Ours(front)) return;
   const bool settling = ::GetTickCount() - g_frontSince < kSettleMilliseconds;
   RECT now{};
-  if (!settling && ::GetClipCursor(&now) && ::EqualRect(&now, &g_rect)) return;
-  ::ClipCursor(&g_rect);
+  const bool inForce = ::GetClipCursor(&now) && ::EqualRect(&now, &g_rect);
+  if (Ours(front) && (settling || !inForce)) ::ClipCursor(&g_rect);
+  restoring = false;
 }
 
 }  // namespace zelkoria::win32

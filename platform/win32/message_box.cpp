@@ -65,7 +65,6 @@ LRESULT CALLBACK WatchHook(int code, WPARAM wParam, LPARAM lParam) {
       case WM_ACTIVATEAPP:
       case WM_NCACTIVATE:
       case WM_SETFOCUS:
-      case WM_WINDOWPOSCHANGED:
         RestoreLostConfinement();
         break;
     }

@@ -4,8 +4,8 @@
 
 #include <windowsx.h>
 
-#include <array>
 #include <string>
+#include <vector>
 
 #include "platform/platform.h"
 #include "platform/win32/clip_keeper.h"
@@ -31,9 +31,8 @@ struct Child {
 };
 
 HWND g_form1 = nullptr;
-std::array<Child, 2> g_children{};
-std::size_t g_childCount = 0;
-HWND g_lastFocus = nullptr;  // the child to give the focus back to on reactivation
+std::vector<Child> g_children;  // the native children, in creation order
+HWND g_lastFocus = nullptr;     // the child to give the focus back to on reactivation
 bool g_loaded = false;
 bool g_unloaded = false;
 bool g_pressed = false;  // a left press on Form1's own surface awaits its release
@@ -65,9 +64,7 @@ void CreateChildren(HWND form1, HINSTANCE instance) {
     } else if (object.kind == scene::ObjectKind::PictureBox) {
       window = CreatePictureBox(form1, instance, object, id++);
     }
-    if (window != nullptr && g_childCount < g_children.size()) {
-      g_children[g_childCount++] = {object.id, window};
-    }
+    if (window != nullptr) g_children.push_back({object.id, window});
   }
   g_lastFocus = ObjectWindow(scene::InitialFocus());
 }
@@ -197,15 +194,15 @@ HWND CreateForm1(HINSTANCE instance) {
 HWND Form1Window() { return g_form1; }
 
 HWND ObjectWindow(scene::ObjectName object) {
-  for (std::size_t i = 0; i < g_childCount; ++i) {
-    if (g_children[i].object == object) return g_children[i].window;
+  for (const Child& child : g_children) {
+    if (child.object == object) return child.window;
   }
   return nullptr;
 }
 
 std::optional<scene::ObjectName> ObjectOfWindow(HWND window) {
-  for (std::size_t i = 0; i < g_childCount; ++i) {
-    if (window != nullptr && g_children[i].window == window) return g_children[i].object;
+  for (const Child& child : g_children) {
+    if (window != nullptr && child.window == window) return child.object;
   }
   return std::nullopt;
 }
