@@ -27,9 +27,14 @@ VERSION_STRINGS = {
 EXE_PATH = None
 
 
+def type_entries(pe):
+    directory = getattr(pe, "DIRECTORY_ENTRY_RESOURCE", None)
+    return directory.entries if directory else []
+
+
 def resource_data(pe, type_id, name_id):
     """The bytes of the single-language resource (type_id, name_id), or None."""
-    for type_entry in pe.DIRECTORY_ENTRY_RESOURCE.entries:
+    for type_entry in type_entries(pe):
         if type_entry.id != type_id:
             continue
         for name_entry in type_entry.directory.entries:
@@ -43,7 +48,7 @@ def resource_data(pe, type_id, name_id):
 
 
 def resource_ids(pe, type_id):
-    for type_entry in pe.DIRECTORY_ENTRY_RESOURCE.entries:
+    for type_entry in type_entries(pe):
         if type_entry.id == type_id:
             return [e.id for e in type_entry.directory.entries]
     return []
@@ -66,6 +71,7 @@ class WindowsProgramTest(unittest.TestCase):
     def test_icon_group_1_holds_only_the_16_colour_icon_30001(self):
         self.assertEqual(resource_ids(self.pe, RT_GROUP_ICON), [1])
         group = resource_data(self.pe, RT_GROUP_ICON, 1)
+        self.assertIsNotNone(group)
         reserved, kind, count = struct.unpack_from("<HHH", group, 0)
         self.assertEqual((reserved, kind, count), (0, 1, 1))
         self.assertEqual(len(group), 6 + 14)
@@ -77,19 +83,25 @@ class WindowsProgramTest(unittest.TestCase):
     def test_icon_30001_is_32_by_32_at_4_bits_with_mask(self):
         self.assertEqual(resource_ids(self.pe, RT_ICON), [30001])
         image = resource_data(self.pe, RT_ICON, 30001)
+        self.assertIsNotNone(image)
         header_size, width, height, planes, bits = struct.unpack_from("<IiiHH", image, 0)
         self.assertEqual((header_size, width, height, planes, bits), (40, 32, 64, 1, 4))
         # header, 16-entry palette, 4-bit image rows, 1-bit mask rows (each row DWORD-aligned)
         self.assertEqual(len(image), 40 + 16 * 4 + 32 * 16 + 32 * 4)
 
+    def file_info(self):
+        self.assertTrue(getattr(self.pe, "FileInfo", None), "no version resource")
+        return self.pe.FileInfo[0]
+
     def test_version_strings(self):
-        tables = [table for info in self.pe.FileInfo[0] if info.Key == b"StringFileInfo"
+        tables = [table for info in self.file_info() if info.Key == b"StringFileInfo"
                   for table in info.StringTable]
         self.assertEqual([t.LangID for t in tables], [b"041104B0"])
         strings = {k.decode("utf-8"): v.decode("utf-8") for k, v in tables[0].entries.items()}
         self.assertEqual(strings, VERSION_STRINGS)
 
     def test_fixed_version_and_file_type(self):
+        self.file_info()
         fixed = self.pe.VS_FIXEDFILEINFO[0]
         self.assertEqual((fixed.FileVersionMS, fixed.FileVersionLS), (0x0001000C, 0))
         self.assertEqual((fixed.ProductVersionMS, fixed.ProductVersionLS), (0x0001000C, 0))
@@ -97,7 +109,7 @@ class WindowsProgramTest(unittest.TestCase):
         self.assertEqual(fixed.FileOS, 4)  # VOS__WINDOWS32
 
     def test_translation_is_japanese_unicode(self):
-        translations = [var.entry for info in self.pe.FileInfo[0] if info.Key == b"VarFileInfo"
+        translations = [var.entry for info in self.file_info() if info.Key == b"VarFileInfo"
                         for var in info.Var]
         self.assertEqual(translations, [{b"Translation": "0x0411 0x04b0"}])
 
