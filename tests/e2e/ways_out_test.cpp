@@ -105,11 +105,12 @@ TEST(EmergencyButton, TabThenSpacePressesIt) {
   game.Start();
   game.WaitUntilImprisoned();
   game.WaitForFocus(game.form1(), "Form1");
-  // The focus starts on the picture, where Space does nothing.
-  game.Press(XK_space);
-  EXPECT_FALSE(game.BoxAppearsDuringVigil()) << "Space on the picture showed a box";
-  ASSERT_TRUE(game.Running()) << "Space before any Tab ended the game: the focus did not start "
-                                 "on the picture";
+  // The focus starts on the picture, where Space and Enter do nothing; two Tabs go round the
+  // two-object cycle back to it.
+  for (KeySym key : {XK_space, XK_Return, XK_Tab, XK_Tab, XK_space, XK_Return}) game.Press(key);
+  EXPECT_FALSE(game.BoxAppearsDuringVigil()) << "a key on the picture showed a box";
+  ASSERT_TRUE(game.Running()) << "Space/Enter on the picture (at the start, or after Tab, Tab) "
+                                 "ended the game";
   game.Press(XK_Tab);
   game.Press(XK_space);
   ExpectCleanEndAndFreedom(game, "after Tab, Space");
