@@ -37,10 +37,11 @@ Session::Session() {
 }
 
 Session::~Session() {
-  const bool failed = ::testing::Test::HasFailure() || std::uncaught_exceptions() > 0 ||
+  const bool throwing = std::uncaught_exceptions() > 0;  // its message has the diagnostics
+  const bool failed = throwing || ::testing::Test::HasFailure() ||
                       ::testing::UnitTest::GetInstance()->failed_test_count() > failuresAtStart_;
   if (failed && x_) {
-    std::cout << "[ e2e ] " << Diagnostics() << "\n";
+    if (!throwing) std::cout << "[ e2e ] " << Diagnostics() << "\n";
     CaptureScreen(x_->display(), Rect{0, 0, 1024, 768}).SavePng(dir_ + "/screen.png");
     std::cout << "[ e2e ] screenshot: " << dir_ << "/screen.png\n";
   }
@@ -178,8 +179,6 @@ bool Session::PointerFreed(Point* readBack) {
   if (readBack) *readBack = read;
   return freed;
 }
-
-Image Session::Screenshot() const { return CaptureScreen(x_->display(), Client()); }
 
 Image Session::SettledScreenshot(const Rect& area, const std::vector<Rect>& parts) {
   // Painting comes in pieces (under Wine the picture can come a second after the labels):

@@ -69,8 +69,6 @@ class Session {
   bool PointerConfined(Point* readBack = nullptr);
   // After the end: polls until a warp to (0,0) reads back (0,0).
   bool PointerFreed(Point* readBack = nullptr);
-  // Form1's client area as it looks now.
-  Image Screenshot() const;
   // A part of the screen once it has stopped changing and each of `parts` (rectangles relative
   // to `area`; empty: the whole area) shows something not black. After Patience(), as it is.
   Image SettledScreenshot(const Rect& area, const std::vector<Rect>& parts = {});
