@@ -6,7 +6,8 @@ namespace zelkoria::win32 {
 namespace {
 
 // Under Wine the drop can come from another thread after our windows' own activation
-// messages have been handled, so a slow check catches what those messages cannot.
+// messages have been handled, so a check runs for a while after each change of foreground
+// to catch what those messages cannot. Once settled it stops: no wake-ups while idle.
 constexpr UINT kCheckMilliseconds = 200;
 // Right after the foreground changes, Wine may still release its pointer grab while leaving
 // the clip rectangle in place, so GetClipCursor cannot be trusted: the rectangle is put back
@@ -26,18 +27,25 @@ bool Ours(HWND window) {
 
 void CALLBACK CheckConfinement(HWND, UINT, UINT_PTR, DWORD) { RestoreLostConfinement(); }
 
+// A thread timer: every message loop of this thread runs it, the box's modal one too.
+void RunChecks(bool on) {
+  if (on && g_checkTimer == 0) {
+    g_checkTimer = ::SetTimer(nullptr, 0, kCheckMilliseconds, CheckConfinement);
+  } else if (!on && g_checkTimer != 0) {
+    ::KillTimer(nullptr, g_checkTimer);
+    g_checkTimer = 0;
+  }
+}
+
 }  // namespace
 
 void KeepConfinement(const RECT* rect) {
   g_held = rect != nullptr;
-  if (g_held) g_rect = *rect;
-  // A thread timer: every message loop of this thread runs it, the box's modal one too.
-  if (g_held && g_checkTimer == 0) {
-    g_checkTimer = ::SetTimer(nullptr, 0, kCheckMilliseconds, CheckConfinement);
-  } else if (!g_held && g_checkTimer != 0) {
-    ::KillTimer(nullptr, g_checkTimer);
-    g_checkTimer = 0;
+  if (g_held) {
+    g_rect = *rect;
+    g_front = nullptr;  // settle afresh from now
   }
+  RunChecks(g_held);
 }
 
 bool HeldConfinement(RECT* rect) {
@@ -60,6 +68,8 @@ void RestoreLostConfinement() {
   RECT now{};
   const bool inForce = ::GetClipCursor(&now) && ::EqualRect(&now, &g_rect);
   if (Ours(front) && (settling || !inForce)) ::ClipCursor(&g_rect);
+  // Activation messages bring us back here whenever the foreground changes again.
+  RunChecks(settling);
   restoring = false;
 }
 
