@@ -7,10 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh --test
 
-cmake --preset windows >/dev/null
-cmake --build --preset windows
-cmake --preset linux >/dev/null
-cmake --build --preset linux
+scripts/build-all.sh
 
 driver=build/linux/bench/bench_driver
 "$driver" --game build/linux/zelkoria --reference build/linux/bench/x11_reference "$@"

@@ -6,8 +6,5 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh --test
 
-cmake --preset windows >/dev/null
-cmake --build --preset windows
-cmake --preset linux >/dev/null
-cmake --build --preset linux
+scripts/build-all.sh
 ctest --preset linux -j2
