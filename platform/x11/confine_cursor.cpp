@@ -3,6 +3,7 @@
 // and XWarpPointer inside it, and frees it when we ungrab or the connection dies.
 #include <FL/Fl.H>
 #include <FL/x.H>
+#include <X11/extensions/shape.h>
 
 #include "platform/platform.h"
 
@@ -43,8 +44,21 @@ void RetryGrab(void*) {
   }
 }
 
-// InputOnly and at the bottom of the stack: it never shows and never takes a click from
-// anything above it, yet it is viewable, which confine_to requires.
+// An empty input shape lets every event through to what lies below, wherever the window ends up
+// in the stack: a window manager that starts later, or any client that restacks, may lift it
+// over Form1, where it would otherwise take every click. The confinement follows the window's
+// bounding shape, which stays whole.
+void LetEventsThrough(Window window) {
+  int eventBase = 0, errorBase = 0, major = 0, minor = 0;
+  if (!XShapeQueryExtension(fl_display, &eventBase, &errorBase) ||
+      !XShapeQueryVersion(fl_display, &major, &minor) || (major == 1 && minor < 1)) {
+    return;  // no input shapes: the window stays at the bottom, as placed
+  }
+  XShapeCombineRectangles(fl_display, window, ShapeInput, 0, 0, nullptr, 0, ShapeSet, Unsorted);
+}
+
+// InputOnly and at the bottom of the stack: it never shows and lets every event through, yet it
+// is viewable, which confine_to requires.
 Window CreateConfineWindow(const RECT& rect) {
   const Window root = DefaultRootWindow(fl_display);
   XSetWindowAttributes attributes{};
@@ -53,6 +67,7 @@ Window CreateConfineWindow(const RECT& rect) {
       fl_display, root, rect.left, rect.top, static_cast<unsigned>(rect.right - rect.left),
       static_cast<unsigned>(rect.bottom - rect.top), 0, 0, InputOnly, CopyFromParent,
       CWOverrideRedirect, &attributes);
+  LetEventsThrough(window);
   XLowerWindow(fl_display, window);  // before the map, so it is never on top even briefly
   XMapWindow(fl_display, window);
   return window;
