@@ -77,9 +77,10 @@ bool WindowManagerFramesWindows(Display* display, Child& openbox) {
 
 }  // namespace
 
-PrivateDisplay::PrivateDisplay(const std::string& logDir) {
-  StartXvfb(logDir);
-  StartOpenbox(logDir);
+PrivateDisplay::PrivateDisplay(const std::string& logDir, bool withWindowManager)
+    : logDir_(logDir) {
+  StartXvfb();
+  if (withWindowManager) StartOpenbox();
 }
 
 PrivateDisplay::~PrivateDisplay() {
@@ -87,10 +88,15 @@ PrivateDisplay::~PrivateDisplay() {
   xvfb_.Stop();
 }
 
-void PrivateDisplay::StartXvfb(const std::string& logDir) {
+bool PrivateDisplay::EndServer(int signal) {
+  xvfb_.Signal(signal);
+  return xvfb_.WaitExit(kServerStartLimit).has_value();
+}
+
+void PrivateDisplay::StartXvfb() {
   int fds[2];
   if (pipe2(fds, O_CLOEXEC) != 0) throw std::runtime_error("pipe2 failed");
-  const std::string log = logDir + "/xvfb.log";
+  const std::string log = logDir_ + "/xvfb.log";
   try {
     xvfb_ = Child::Spawn({"Xvfb", "-displayfd", "3", "-screen", "0", "1024x768x24", "-dpi", "96",
                           "-nolisten", "tcp"},
@@ -113,8 +119,8 @@ void PrivateDisplay::StartXvfb(const std::string& logDir) {
   name_ = name;
 }
 
-void PrivateDisplay::StartOpenbox(const std::string& logDir) {
-  const std::string log = logDir + "/openbox.log";
+void PrivateDisplay::StartOpenbox() {
+  const std::string log = logDir_ + "/openbox.log";
   openbox_ = Child::Spawn({"openbox", "--sm-disable"}, {{"DISPLAY", name_}}, log);
   Display* display = XOpenDisplay(name_.c_str());
   if (display == nullptr) throw std::runtime_error("cannot open the private display " + name_);

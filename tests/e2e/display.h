@@ -9,19 +9,25 @@ namespace e2e {
 
 class PrivateDisplay {
  public:
-  // Starts Xvfb on a display number it picks itself, then openbox; waits until openbox manages
-  // the screen. Logs go to logDir. Throws std::runtime_error with the logs when either fails.
-  explicit PrivateDisplay(const std::string& logDir);
+  // Starts Xvfb on a display number it picks itself, then (unless told not to) openbox; waits
+  // until openbox manages the screen. Logs go to logDir. Throws std::runtime_error with the
+  // logs when either fails.
+  explicit PrivateDisplay(const std::string& logDir, bool withWindowManager = true);
   ~PrivateDisplay();  // ends openbox, then Xvfb, by their pids
   PrivateDisplay(const PrivateDisplay&) = delete;
   PrivateDisplay& operator=(const PrivateDisplay&) = delete;
 
   const std::string& name() const { return name_; }  // ":N"
 
- private:
-  void StartXvfb(const std::string& logDir);
-  void StartOpenbox(const std::string& logDir);
+  // Starts openbox now (on a desktop made without it) and waits until it manages windows.
+  void StartOpenbox();
+  // Ends the X server with `signal` and waits (bounded) until it is gone; true when it is.
+  bool EndServer(int signal);
 
+ private:
+  void StartXvfb();
+
+  std::string logDir_;
   Child xvfb_;
   Child openbox_;
   std::string name_;

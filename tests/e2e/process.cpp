@@ -139,6 +139,10 @@ std::optional<int> Child::WaitExit(std::chrono::milliseconds limit) {
   return status_;
 }
 
+void Child::Signal(int signal) {
+  if (Running()) kill(pid_, signal);
+}
+
 void Child::Stop(std::chrono::milliseconds grace) {
   if (!Running()) return;
   kill(pid_, SIGTERM);
@@ -164,14 +168,40 @@ std::string DescribeStatus(int waitStatus) {
   return out.str();
 }
 
-std::string TailOfFile(const std::string& path, std::size_t maxBytes) {
+std::string ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
-  if (!in) return "(no log at " + path + ")";
   std::ostringstream all;
-  all << in.rdbuf();
-  std::string text = all.str();
+  if (in) all << in.rdbuf();
+  return all.str();
+}
+
+std::string TailOfFile(const std::string& path, std::size_t maxBytes) {
+  if (access(path.c_str(), F_OK) != 0) return "(no log at " + path + ")";
+  std::string text = ReadFile(path);
   if (text.size() > maxBytes) text = "..." + text.substr(text.size() - maxBytes);
   return text.empty() ? "(empty log)" : text;
+}
+
+std::string SanitizerReport(const std::string& logPath) {
+  const std::string log = ReadFile(logPath);
+  for (const char* mark : {"ERROR: AddressSanitizer", "ERROR: LeakSanitizer",
+                           "runtime error:", "WARNING: AddressSanitizer"}) {
+    const std::size_t at = log.find(mark);
+    if (at == std::string::npos) continue;
+    const std::size_t start = log.rfind('\n', at);
+    const std::size_t from = start == std::string::npos ? 0 : start + 1;
+    return log.substr(from, log.find('\n', at) - from);
+  }
+  return "";
+}
+
+std::optional<long> ResidentKilobytes(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
+  }
+  return std::nullopt;
 }
 
 }  // namespace e2e

@@ -38,6 +38,8 @@ class Child {
   // The raw wait status once the child has ended, waiting at most `limit`.
   std::optional<int> WaitExit(std::chrono::milliseconds limit);
   std::optional<int> ExitStatus() const { return status_; }
+  // Sends a signal to the child if it still runs.
+  void Signal(int signal);
   // SIGTERM, a bounded wait, then SIGKILL; reaps the child. Harmless when it already ended.
   void Stop(std::chrono::milliseconds grace = std::chrono::seconds(3));
 
@@ -52,5 +54,11 @@ void EndChildrenOnSignals();
 std::string DescribeStatus(int waitStatus);
 // The last maxBytes of a log file, for diagnostics.
 std::string TailOfFile(const std::string& path, std::size_t maxBytes = 2000);
+// The whole log, or "" when there is none.
+std::string ReadFile(const std::string& path);
+// The first line of an AddressSanitizer, LeakSanitizer or UBSan report in a log; "" if none.
+std::string SanitizerReport(const std::string& logPath);
+// The process's resident memory (VmRSS in /proc/PID/status) in KiB, if it can be read.
+std::optional<long> ResidentKilobytes(pid_t pid);
 
 }  // namespace e2e

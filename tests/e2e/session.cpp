@@ -28,11 +28,11 @@ std::string Seconds(std::chrono::milliseconds d) {
 
 }  // namespace
 
-Session::Session() {
+Session::Session(const Surroundings& surroundings) : surroundings_(surroundings) {
   if (!RunSetupError().empty()) throw SessionFailure(RunSetupError());
   failuresAtStart_ = ::testing::UnitTest::GetInstance()->failed_test_count();
   dir_ = MakeTestDir();
-  display_ = std::make_unique<PrivateDisplay>(dir_);
+  display_ = std::make_unique<PrivateDisplay>(dir_, surroundings.windowManager);
   x_ = std::make_unique<XProbe>(display_->name());
 }
 
@@ -42,10 +42,15 @@ Session::~Session() {
                       ::testing::UnitTest::GetInstance()->failed_test_count() > failuresAtStart_;
   if (failed && x_) {
     if (!throwing) std::cout << "[ e2e ] " << Diagnostics() << "\n";
-    CaptureScreen(x_->display(), Rect{0, 0, 1024, 768}).SavePng(dir_ + "/screen.png");
-    std::cout << "[ e2e ] screenshot: " << dir_ << "/screen.png\n";
+    if (!x_->Lost()) {
+      CaptureScreen(x_->display(), Rect{0, 0, 1024, 768}).SavePng(dir_ + "/screen.png");
+      std::cout << "[ e2e ] screenshot: " << dir_ << "/screen.png\n";
+    }
   }
   game_.Stop();
+  if (const std::string report = SanitizerReport(GameLog()); !report.empty()) {
+    ADD_FAILURE() << "the game's log (" << GameLog() << ") holds a sanitizer report: " << report;
+  }
   if (GetOptions().wine) EndWineProcesses(dir_ + "/wineserver.log");
   x_.reset();
   display_.reset();
@@ -55,9 +60,34 @@ void Session::Fail(const std::string& what) const {
   throw SessionFailure(what + "\n" + Diagnostics());
 }
 
+std::string Session::GameLog() const { return dir_ + "/game.log"; }
+
+void Session::Launch() {
+  EnvChanges env = GameEnvironment(display_->name());
+  for (const auto& [name, value] : surroundings_.env) env[name] = value;
+  std::string command = GetOptions().game;
+  if (!surroundings_.arguments.empty()) command += " " + surroundings_.arguments;
+  game_ = Child::SpawnShell(command, env, GameLog());
+}
+
+void Session::StartWindowManager() {
+  display_->StartOpenbox();
+  // openbox frames the windows already there as it starts; wait until Form1 is one of them.
+  Window root = None, parent = None;
+  const bool framed = PollUntil(Patience(), [&] {
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(x_->display(), form1_, &root, &parent, &children, &count)) return false;
+    if (children) XFree(children);
+    return parent != root && x_->FindForm1().has_value();
+  });
+  if (!framed) Fail("openbox, started late, did not frame Form1 within " + Seconds(Patience()));
+}
+
+bool Session::EndServer(int signal) { return display_->EndServer(signal); }
+
 void Session::Start() {
-  game_ =
-      Child::SpawnShell(GetOptions().game, GameEnvironment(display_->name()), dir_ + "/game.log");
+  Launch();
   const bool shown = PollUntil(Patience(), [&] {
     if (auto found = x_->FindForm1()) form1_ = *found;
     return form1_ != None || !game_.Running();
@@ -205,9 +235,9 @@ Image Session::SettledScreenshot(const Rect& area, const std::vector<Rect>& part
 std::string Session::Diagnostics() const {
   std::ostringstream out;
   out << "display " << display_->name() << ", Form1 0x" << std::hex << form1_ << std::dec
-      << " client " << Client() << "; " << x_->DescribeWindows() << "\n  game log (" << dir_
-      << "/game.log):\n"
-      << TailOfFile(dir_ + "/game.log", 1500);
+      << " client " << Client() << "; " << x_->DescribeWindows() << "\n  game log ("
+      << GameLog() << "):\n"
+      << TailOfFile(GameLog(), 1500);
   return out.str();
 }
 

@@ -23,19 +23,39 @@ struct SessionFailure : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// What a sitting may change from the usual one.
+struct Surroundings {
+  bool windowManager = true;  // openbox from the start; else StartWindowManager() later
+  EnvChanges env;             // on top of the game's usual environment
+  std::string arguments;      // appended to the --game command
+};
+
 class Session {
  public:
-  Session();   // a fresh Xvfb + openbox; the game is not started yet
-  ~Session();  // ends the game, Wine's processes and the desktop; dumps diagnostics on failure
+  // A fresh Xvfb + openbox; the game is not started yet.
+  explicit Session(const Surroundings& surroundings = {});
+  // Ends the game, Wine's processes and the desktop; dumps diagnostics on failure, and fails the
+  // test when the game's log holds a sanitizer report.
+  ~Session();
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;
 
   // Launches the game and waits until Form1 is on screen.
   void Start();
+  // Launches the game without waiting for anything.
+  void Launch();
+  // Starts openbox on a desktop made without it, and waits until openbox manages Form1.
+  void StartWindowManager();
   // Waits until the pointer is held inside Form1's client area (the game has loaded).
   void WaitUntilImprisoned();
 
   XProbe& x() { return *x_; }
+  pid_t GamePid() const { return game_.pid(); }
+  void SignalGame(int signal) { game_.Signal(signal); }
+  // Ends the X server under the game; true once it is gone. Later looks find nothing.
+  bool EndServer(int signal);
+  // The game's stdout and stderr.
+  std::string GameLog() const;
   Window form1() const { return form1_; }
   // Form1's client area in root coordinates.
   Rect Client() const;
@@ -79,6 +99,7 @@ class Session {
  private:
   [[noreturn]] void Fail(const std::string& what) const;
 
+  Surroundings surroundings_;
   std::string dir_;
   std::unique_ptr<PrivateDisplay> display_;
   std::unique_ptr<XProbe> x_;

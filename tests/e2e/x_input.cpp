@@ -58,6 +58,19 @@ void TapKey(Display* display, KeySym key, bool shift) {
   Settle(display);
 }
 
+bool GrabPointer(Display* display) {
+  const int result =
+      XGrabPointer(display, DefaultRootWindow(display), False, ButtonPressMask | ButtonReleaseMask,
+                   GrabModeAsync, GrabModeAsync, None, None, CurrentTime);
+  XSync(display, False);
+  return result == GrabSuccess;
+}
+
+void UngrabPointer(Display* display) {
+  XUngrabPointer(display, CurrentTime);
+  XSync(display, False);
+}
+
 void SendDeleteWindow(Display* display, Window client) {
   XEvent event{};
   event.xclient.type = ClientMessage;

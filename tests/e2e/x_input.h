@@ -18,6 +18,10 @@ void ButtonUpAt(Display* display, Point root, unsigned button = 1);
 void ClickAt(Display* display, Point root, unsigned button = 1);
 // Presses and releases a key, with Shift held around it when asked.
 void TapKey(Display* display, KeySym key, bool shift = false);
+// Another client holding the pointer: an active grab on the root window by this connection.
+// While it is held, the game's own grab fails, and XTest clicks go to this client.
+bool GrabPointer(Display* display);
+void UngrabPointer(Display* display);
 // What openbox sends when a window's close button is pressed: WM_PROTOCOLS / WM_DELETE_WINDOW.
 void SendDeleteWindow(Display* display, Window client);
 

@@ -14,6 +14,11 @@ namespace {
 // Windows come and go while the harness walks the tree; a stale id must not end the run.
 int TolerateXErrors(Display*, XErrorEvent*) { return 0; }
 
+// A test may end the server on purpose: Xlib then calls these instead of exiting, and every
+// later request on the connection returns at once with nothing.
+int QuietIOError(Display*) { return 0; }
+void KeepRunningAfterIOError(Display*, void* lost) { *static_cast<bool*>(lost) = true; }
+
 std::vector<Window> Children(Display* display, Window window) {
   Window root = None, parent = None;
   Window* children = nullptr;
@@ -35,8 +40,10 @@ bool Viewable(Display* display, Window window) {
 
 XProbe::XProbe(const std::string& displayName) {
   XSetErrorHandler(TolerateXErrors);
+  XSetIOErrorHandler(QuietIOError);
   display_ = XOpenDisplay(displayName.c_str());
   if (display_ == nullptr) throw std::runtime_error("cannot open display " + displayName);
+  XSetIOErrorExitHandler(display_, KeepRunningAfterIOError, &lost_);
 }
 
 XProbe::~XProbe() {

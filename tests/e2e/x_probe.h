@@ -16,7 +16,8 @@ inline constexpr std::string_view kTitle = "Zelkoria";
 inline constexpr int kClientWidth = 482;
 inline constexpr int kClientHeight = 417;
 
-// One connection to the private display. X errors (windows vanishing mid-walk) are tolerated.
+// One connection to the private display. X errors (windows vanishing mid-walk) are tolerated,
+// and so is the server going away: the probe then reports Lost() and finds nothing.
 class XProbe {
  public:
   explicit XProbe(const std::string& displayName);
@@ -25,6 +26,8 @@ class XProbe {
   XProbe& operator=(const XProbe&) = delete;
 
   Display* display() const { return display_; }
+  // The connection broke (the server ended).
+  bool Lost() const { return lost_; }
   Window root() const;
   Atom AtomNamed(const char* name) const;
 
@@ -59,6 +62,7 @@ class XProbe {
  private:
   Window TopLevelAncestor(Window window) const;
   Display* display_ = nullptr;
+  bool lost_ = false;
 };
 
 }  // namespace e2e

@@ -1,0 +1,135 @@
+// A hostile start: another client holds the pointer when the game loads, or the window manager
+// comes late. The game traps the pointer once it can, and whatever happens it stays playable and
+// its ways out still end it cleanly.
+// clang-format off
+#include <gtest/gtest.h>  // ahead of Xlib, whose None macro breaks it
+// clang-format on
+
+#include <X11/keysym.h>
+#include <sys/wait.h>
+
+#include <functional>
+#include <thread>
+
+#include "options.h"
+#include "session.h"
+#include "spots.h"
+#include "x_input.h"
+
+namespace e2e {
+namespace {
+
+using namespace std::chrono_literals;
+
+void ExpectCleanEnd(Session& game, const std::string& after) {
+  const int status = game.WaitForExit(after);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+      << "the game " << DescribeStatus(status) << " " << after;
+  Point read;
+  EXPECT_TRUE(game.PointerFreed(&read))
+      << "the pointer is still held " << after << ": (0,0) read back " << read;
+}
+
+// The scene is painted: a white bar of the cage and the blue line.
+void ExpectScenePainted(Session& game, const std::string& when) {
+  const Image shot = game.SettledScreenshot(game.Client(), {{0, 0, 1, 176}, {352, 0, 1, 417}});
+  EXPECT_EQ(shot.At(0, 100), (Rgb{255, 255, 255})) << "no white bar at (0,100) " << when;
+  EXPECT_TRUE(IsBlueDominant(shot.At(352, 300)))
+      << "no blue line at (352,300) " << when << ": " << shot.At(352, 300);
+}
+
+void TeaseAndDismiss(Session& game, const std::string& when) {
+  game.Click(kLabel2.at);
+  const Window box = game.WaitForOneBox("after clicking Label2 " + when);
+  game.WaitForFocus(box, "Label2's box " + when);
+  game.Press(XK_Return);
+  game.WaitUntilNoBox("after Enter on Label2's box " + when);
+  ASSERT_TRUE(game.Running()) << "the game ended when Label2's box closed " << when;
+}
+
+struct WayOut {
+  const char* name;
+  std::function<void(Session&)> take;
+};
+
+void PrintTo(const WayOut& w, std::ostream* out) { *out << w.name; }
+
+const WayOut kWaysOut[] = {
+    {"TheCommaThenEnter",
+     [](Session& game) {
+       game.Click(kLabel1.at);
+       const Window box = game.WaitForOneBox("after clicking the comma");
+       game.WaitForFocus(box, "the comma's box");
+       game.Press(XK_Return);
+     }},
+    {"ClickOnTheButton", [](Session& game) { game.Click(kEmergencyButton.at); }},
+    {"ShiftTabThenEnter",
+     [](Session& game) {
+       game.WaitForFocus(game.form1(), "Form1");
+       game.Press(XK_Tab, /*shift=*/true);
+       game.Press(XK_Return);
+     }},
+};
+
+TEST(PointerHeldByAnotherClient, ReleasedWithinFiveSecondsTheGameTrapsIt) {
+  if (GetOptions().wine) GTEST_SKIP() << "the Linux program's grab is tested";
+  Session game;
+  ASSERT_TRUE(GrabPointer(game.x().display())) << "the test could not grab the pointer";
+  game.Start();
+  std::this_thread::sleep_for(2s);  // the game has loaded and is waiting for the pointer
+  UngrabPointer(game.x().display());
+  game.WaitUntilImprisoned();
+  const Point corner = game.ToRoot({481, 416});
+  EXPECT_EQ(game.WarpAndRead(corner), corner) << "the client area's last pixel is out of reach";
+  game.Click(kEmergencyButton.at);
+  ExpectCleanEnd(game, "after clicking the button");
+}
+
+// Held past the game's patience, the pointer stays free; the game must still be a game.
+class PointerHeldLong : public ::testing::TestWithParam<WayOut> {};
+
+TEST_P(PointerHeldLong, TheGameStillPlaysAndItsWayOutEndsIt) {
+  if (GetOptions().wine) GTEST_SKIP() << "the Linux program's grab is tested";
+  Session game;
+  ASSERT_TRUE(GrabPointer(game.x().display())) << "the test could not grab the pointer";
+  game.Start();
+  std::this_thread::sleep_for(7s);
+  // Clicks from the test's own XTest would go to its grab; from here on the pointer is free.
+  UngrabPointer(game.x().display());
+  ASSERT_TRUE(game.Running()) << "the game ended while the pointer was held elsewhere";
+  ExpectScenePainted(game, "after the pointer was held for 7 s");
+  ASSERT_NO_FATAL_FAILURE(TeaseAndDismiss(game, "after the pointer was held for 7 s"));
+  GetParam().take(game);
+  ExpectCleanEnd(game, std::string("after taking the way out ") + GetParam().name);
+}
+
+INSTANTIATE_TEST_SUITE_P(WaysOut, PointerHeldLong, ::testing::ValuesIn(kWaysOut),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The game maps Form1 on a bare server; openbox arrives a second later and frames it. Wherever
+// Form1 then sits, the pointer is held to its client area, every corner of which stays reachable.
+TEST(LateWindowManager, TheGameIsTrappedInItsFramedClientAreaAndPlays) {
+  if (GetOptions().wine) GTEST_SKIP() << "the Linux program is tested";
+  Session game(Surroundings{.windowManager = false, .env = {}, .arguments = {}});
+  game.Start();
+  std::this_thread::sleep_for(1s);
+  game.StartWindowManager();
+  game.WaitUntilImprisoned();
+  const Rect client = game.Client();
+  for (const Point corner : {Point{0, 0}, Point{481, 416}}) {
+    const Point target = game.ToRoot(corner);
+    EXPECT_EQ(game.WarpAndRead(target), target)
+        << "client pixel " << corner << " cannot be reached; client area " << client;
+  }
+  const Point outside{client.x + client.width + 5, client.y + client.height + 5};
+  const Point read = game.WarpAndRead(outside);
+  EXPECT_TRUE(client.Contains(read)) << "a warp to " << outside << " left the client area "
+                                     << client << " for " << read;
+  ExpectScenePainted(game, "once openbox framed Form1");
+  ASSERT_NO_FATAL_FAILURE(TeaseAndDismiss(game, "once openbox framed Form1"));
+  game.Click(kEmergencyButton.at);
+  ExpectCleanEnd(game, "after clicking the button");
+}
+
+}  // namespace
+}  // namespace e2e
