@@ -138,10 +138,14 @@ void Session::WaitForFocus(Window window, const std::string& what) {
 
 void Session::CloseFromWindowManager() { SendDeleteWindow(x_->display(), form1_); }
 
-void Session::RunCloseCommand() {
-  const std::string& close = GetOptions().close;
-  Child closer = Child::SpawnShell(close, GameEnvironment(display_->name()), dir_ + "/close.log");
-  if (!closer.WaitExit(Patience())) Fail("the close command `" + close + "` did not end");
+void Session::RunCloseCommand() { RunCommand(GetOptions().close, "close.log"); }
+
+int Session::RunCommand(const std::string& command, const std::string& logName) {
+  Child helper =
+      Child::SpawnShell(command, GameEnvironment(display_->name()), dir_ + "/" + logName);
+  const auto status = helper.WaitExit(Patience());
+  if (!status) Fail("`" + command + "` did not end within " + Seconds(Patience()));
+  return *status;
 }
 
 Point Session::WarpAndRead(Point root) {

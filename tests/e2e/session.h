@@ -54,8 +54,9 @@ class Session {
   void SignalGame(int signal) { game_.Signal(signal); }
   // Ends the X server under the game; true once it is gone. Later looks find nothing.
   bool EndServer(int signal);
-  // The game's stdout and stderr.
+  // The game's stdout and stderr, in the test's directory for logs and screenshots.
   std::string GameLog() const;
+  const std::string& Dir() const { return dir_; }
   Window form1() const { return form1_; }
   // Form1's client area in root coordinates.
   Rect Client() const;
@@ -72,6 +73,9 @@ class Session {
   void CloseFromWindowManager();
   // Runs the --close command (e.g. taskkill under Wine) to its end.
   void RunCloseCommand();
+  // Runs a shell command in the game's environment (display, Wine prefix) to its end; returns its
+  // wait status. Its output goes to <logName> in the test's directory.
+  int RunCommand(const std::string& command, const std::string& logName);
   // Warps the pointer and returns where it ended up.
   Point WarpAndRead(Point root);
   Point MoveAndRead(Point root);  // the same with XTest motion
