@@ -8,11 +8,25 @@
 #include "platform/win32/window.h"
 
 namespace zelkoria::platform {
+namespace {
+
+// No window, no game: one line where it can be read (a console, or Wine's terminal; a plain
+// Windows start has no such handle and the write quietly fails).
+void ReportNoWindow() {
+  static const char message[] = "zelkoria: cannot create the window (no display to show it on?)\n";
+  DWORD written = 0;
+  ::WriteFile(::GetStdHandle(STD_ERROR_HANDLE), message, sizeof message - 1, &written, nullptr);
+}
+
+}  // namespace
 
 int RunStartupWindow() {
   win32::InstallFaultGuard();
   HWND form1 = win32::CreateForm1(::GetModuleHandleW(nullptr));
-  if (form1 == nullptr) return 1;
+  if (form1 == nullptr) {
+    ReportNoWindow();
+    return 1;
+  }
   ::ShowWindow(form1, SW_SHOWNORMAL);
   // Posted, so the load runs from the loop once the window is shown and activated; posted
   // before the first paint, so it runs ahead of the work that paint defers.
