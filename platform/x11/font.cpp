@@ -55,6 +55,21 @@ std::string MatchFamily() {
 
 }  // namespace
 
+bool HasAnyFont() {
+  static const bool any = [] {
+    FcPattern* pattern = FcPatternCreate();
+    FcObjectSet* objects = FcObjectSetBuild(FC_FILE, nullptr);
+    FcFontSet* fonts =
+        pattern != nullptr && objects != nullptr ? FcFontList(nullptr, pattern, objects) : nullptr;
+    const bool found = fonts != nullptr && fonts->nfont > 0;
+    if (fonts != nullptr) FcFontSetDestroy(fonts);
+    if (objects != nullptr) FcObjectSetDestroy(objects);
+    if (pattern != nullptr) FcPatternDestroy(pattern);
+    return found;
+  }();
+  return any;
+}
+
 Fl_Font SceneFont() {
   // Fl::set_font keeps the pointer, so the name lives as long as the program.
   static const std::string family = MatchFamily();

@@ -5,6 +5,9 @@
 
 namespace zelkoria::x11 {
 
+// Whether fontconfig offers any font at all. FLTK ends the program when it can open none, so
+// without one no text is drawn: the window, the scene and the boxes still show and play.
+bool HasAnyFont();
 // Makes the scene font current for fl_draw and fl_width. The font is looked up on first use.
 void UseSceneFont();
 // The FLTK font number of the scene font (looked up on first use).

@@ -121,10 +121,12 @@ void PlaceOverForm1(Fl_Window& box) {
 
 void ShowMessage(std::string_view text) {
   std::vector<std::string> lines = SplitLines(text);
-  x11::UseSceneFont();
   int textWidth = 0;
-  for (const std::string& line : lines) {
-    textWidth = std::max(textWidth, static_cast<int>(std::ceil(fl_width(line.c_str()))));
+  if (x11::HasAnyFont()) {
+    x11::UseSceneFont();
+    for (const std::string& line : lines) {
+      textWidth = std::max(textWidth, static_cast<int>(std::ceil(fl_width(line.c_str()))));
+    }
   }
   const int textHeight = static_cast<int>(lines.size()) * scene::kLineHeight;
   const int width = std::max(textWidth, kButtonWidth) + 2 * kMargin;
@@ -135,7 +137,7 @@ void ShowMessage(std::string_view text) {
   box.xclass("zelkoria");
   new MessageText(kMargin, kMargin, textWidth, textHeight, std::move(lines));
   auto* ok = new Fl_Button((width - kButtonWidth) / 2, height - kMargin - kButtonHeight,
-                           kButtonWidth, kButtonHeight, "OK");
+                           kButtonWidth, kButtonHeight, x11::HasAnyFont() ? "OK" : nullptr);
   ok->labelfont(x11::SceneFont());
   ok->labelsize(scene::kFontPixels);
   ok->callback([](Fl_Widget* button, void*) { button->window()->hide(); });

@@ -18,6 +18,7 @@ scene::Rgb SceneColor(scene::OleColor value) {
 void SetDrawColor(scene::Rgb color) { fl_color(color.r, color.g, color.b); }
 
 void DrawTextLines(const std::vector<std::string>& lines, int x, int top, int centreWidth) {
+  if (!HasAnyFont()) return;
   UseSceneFont();
   const int baseline = SceneBaseline();
   int y = top;
