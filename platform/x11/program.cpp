@@ -32,7 +32,12 @@ int RunStartupWindow() {
   // Opened here rather than by FLTK, which would exit with a message of its own.
   Display* display = XOpenDisplay(nullptr);
   if (display == nullptr) {
-    std::fputs("zelkoria: cannot open X display\n", stderr);
+    const char* name = XDisplayName(nullptr);
+    if (name == nullptr || *name == '\0') {
+      std::fputs("zelkoria: cannot open an X display: DISPLAY is not set\n", stderr);
+    } else {
+      std::fprintf(stderr, "zelkoria: cannot open the X display \"%s\"\n", name);
+    }
     return 1;
   }
   fl_open_display(display);
