@@ -6,7 +6,6 @@
 // clang-format on
 
 #include <X11/keysym.h>
-#include <sys/wait.h>
 
 #include <functional>
 #include <thread>
@@ -20,32 +19,6 @@ namespace e2e {
 namespace {
 
 using namespace std::chrono_literals;
-
-void ExpectCleanEnd(Session& game, const std::string& after) {
-  const int status = game.WaitForExit(after);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
-      << "the game " << DescribeStatus(status) << " " << after;
-  Point read;
-  EXPECT_TRUE(game.PointerFreed(&read))
-      << "the pointer is still held " << after << ": (0,0) read back " << read;
-}
-
-// The scene is painted: a white bar of the cage and the blue line.
-void ExpectScenePainted(Session& game, const std::string& when) {
-  const Image shot = game.SettledScreenshot(game.Client(), {{0, 0, 1, 176}, {352, 0, 1, 417}});
-  EXPECT_EQ(shot.At(0, 100), (Rgb{255, 255, 255})) << "no white bar at (0,100) " << when;
-  EXPECT_TRUE(IsBlueDominant(shot.At(352, 300)))
-      << "no blue line at (352,300) " << when << ": " << shot.At(352, 300);
-}
-
-void TeaseAndDismiss(Session& game, const std::string& when) {
-  game.Click(kLabel2.at);
-  const Window box = game.WaitForOneBox("after clicking Label2 " + when);
-  game.WaitForFocus(box, "Label2's box " + when);
-  game.Press(XK_Return);
-  game.WaitUntilNoBox("after Enter on Label2's box " + when);
-  ASSERT_TRUE(game.Running()) << "the game ended when Label2's box closed " << when;
-}
 
 struct WayOut {
   const char* name;
@@ -98,7 +71,7 @@ TEST_P(PointerHeldLong, TheGameStillPlaysAndItsWayOutEndsIt) {
   UngrabPointer(game.x().display());
   ASSERT_TRUE(game.Running()) << "the game ended while the pointer was held elsewhere";
   ExpectScenePainted(game, "after the pointer was held for 7 s");
-  ASSERT_NO_FATAL_FAILURE(TeaseAndDismiss(game, "after the pointer was held for 7 s"));
+  ASSERT_NO_FATAL_FAILURE(TeaseAndDismiss(game, kLabel2.at, "after the pointer was held for 7 s"));
   GetParam().take(game);
   ExpectCleanEnd(game, std::string("after taking the way out ") + GetParam().name);
 }
@@ -126,7 +99,7 @@ TEST(LateWindowManager, TheGameIsTrappedInItsFramedClientAreaAndPlays) {
   EXPECT_TRUE(client.Contains(read)) << "a warp to " << outside << " left the client area "
                                      << client << " for " << read;
   ExpectScenePainted(game, "once openbox framed Form1");
-  ASSERT_NO_FATAL_FAILURE(TeaseAndDismiss(game, "once openbox framed Form1"));
+  ASSERT_NO_FATAL_FAILURE(TeaseAndDismiss(game, kLabel2.at, "once openbox framed Form1"));
   game.Click(kEmergencyButton.at);
   ExpectCleanEnd(game, "after clicking the button");
 }

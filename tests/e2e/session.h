@@ -112,4 +112,14 @@ class Session {
   int failuresAtStart_ = 0;
 };
 
+// --- Routines many tests share (session_routines.cpp). ---
+
+// Clicks a teasing object, waits for its one box, closes it with Enter and waits until it is
+// gone; a fatal failure when the game ends on the way.
+void TeaseAndDismiss(Session& game, Point at, const std::string& when);
+// The scene is painted: a white bar of the cage and the blue line are where they belong.
+void ExpectScenePainted(Session& game, const std::string& when);
+// Waits for the game's end: status 0, and the pointer free.
+void ExpectCleanEnd(Session& game, const std::string& after);
+
 }  // namespace e2e
