@@ -60,6 +60,9 @@ namespace zelkoria::app {
 void Form1_Load();
 // Any close of Form1 other than EndProgram; the core never sets cancel.
 void Form1_Unload(bool& cancel);
+// Form1's client area has moved on screen since the load or the last move (another program or
+// the window manager moved the window). Between load and unload the confinement moves with it.
+void Form1_Moved();
 // A click on an object (use scene::HitTest / scene::ClickTarget for what is painted on Form1).
 void Form1_Click(scene::ObjectName object);
 // A key on the focused object; returns where the focus goes. A press of the focused button

@@ -1,5 +1,6 @@
 // The memory of the confinement rectangle and its restoration. The rectangle is kept exactly
-// as the core gave it: the core takes the client area once, so it is never recomputed here.
+// as the core gave it: the core takes the client area at the load (and again after a move of
+// Form1), so it is never recomputed here.
 #include "platform/win32/clip_keeper.h"
 
 namespace zelkoria::win32 {

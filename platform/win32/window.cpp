@@ -152,6 +152,9 @@ LRESULT CALLBACK Form1Proc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
         app::Form1_Load();
       }
       return 0;
+    case WM_MOVE:  // the client area's new place; the core takes the confinement along
+      if (g_loaded && !g_unloaded) app::Form1_Moved();
+      return 0;
     case WM_CLOSE:
       Unload();
       return 0;

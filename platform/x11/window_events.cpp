@@ -13,6 +13,7 @@ namespace zelkoria::x11 {
 namespace {
 
 bool loaded = false;
+int clientX = 0, clientY = 0;  // where Form1's client area was on screen at the last look
 Atom wmProtocols = None;
 Atom wmDeleteWindow = None;
 
@@ -39,6 +40,19 @@ bool MayHaveBecomeViewable(const XEvent& event) {
   }
 }
 
+// The client area's top-left on screen, read now: a window manager moves the frame around it.
+bool ClientOrigin(Window window, int* x, int* y) {
+  Window child = None;
+  return XTranslateCoordinates(fl_display, window, DefaultRootWindow(fl_display), 0, 0, x, y,
+                               &child) != 0;
+}
+
+// A moved frame reaches the client as a (synthetic) ConfigureNotify; a late window manager's
+// reparenting as a ReparentNotify.
+bool MayHaveMoved(const XEvent& event) {
+  return event.type == ConfigureNotify || event.type == ReparentNotify;
+}
+
 int OnXEvent(void* raw, void*) {
   const XEvent& event = *static_cast<const XEvent*>(raw);
   Form1Window* form1 = TheForm1();
@@ -50,7 +64,15 @@ int OnXEvent(void* raw, void*) {
   }
   if (!loaded && event.xany.window == xid && MayHaveBecomeViewable(event) && ViewableNow(xid)) {
     loaded = true;
+    ClientOrigin(xid, &clientX, &clientY);
     app::Form1_Load();
+  } else if (loaded && event.xany.window == xid && MayHaveMoved(event)) {
+    int x = 0, y = 0;
+    if (ClientOrigin(xid, &x, &y) && (x != clientX || y != clientY)) {
+      clientX = x;
+      clientY = y;
+      app::Form1_Moved();
+    }
   }
   return 0;  // FLTK still handles the event
 }

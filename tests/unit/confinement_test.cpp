@@ -48,5 +48,33 @@ TEST(Form1LifeCycle, LoadConfinesAndUnloadReleasesWithoutCancelling) {
   EXPECT_FALSE(fake::Calls().back().hasRect);
 }
 
+// Another program moving Form1 must not leave the player held where the window was.
+TEST(Form1LifeCycle, AMoveTakesTheConfinementAlongOnlyBetweenLoadAndUnload) {
+  bool cancel = false;
+  fake::Reset();
+  app::Form1_Unload(cancel);  // whatever an earlier test left, Form1 is now closed
+  fake::Reset();
+  app::Form1_Moved();
+  EXPECT_TRUE(fake::Calls().empty()) << "a move before the load confined the cursor";
+
+  fake::Reset({.originX = 10, .originY = 20});
+  app::Form1_Load();
+  fake::Reset({.originX = 500, .originY = 300});
+  app::Form1_Moved();
+  ASSERT_EQ(fake::CallNames(),
+            (Names{"GetClientRect", "ClientToScreen", "OffsetRect", "ClipCursor"}));
+  const fake::Call& clip = fake::Calls().back();
+  ASSERT_TRUE(clip.hasRect);
+  EXPECT_EQ(clip.rect.left, 500);
+  EXPECT_EQ(clip.rect.top, 300);
+  EXPECT_EQ(clip.rect.right, 982);
+  EXPECT_EQ(clip.rect.bottom, 717);
+
+  app::Form1_Unload(cancel);
+  fake::Reset();
+  app::Form1_Moved();
+  EXPECT_TRUE(fake::Calls().empty()) << "a move after the unload confined the cursor again";
+}
+
 }  // namespace
 }  // namespace zelkoria
