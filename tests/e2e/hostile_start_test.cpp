@@ -96,8 +96,8 @@ TEST(LateWindowManager, TheGameIsTrappedInItsFramedClientAreaAndPlays) {
   }
   const Point outside{client.x + client.width + 5, client.y + client.height + 5};
   const Point read = game.WarpAndRead(outside);
-  EXPECT_TRUE(client.Contains(read)) << "a warp to " << outside << " left the client area "
-                                     << client << " for " << read;
+  EXPECT_TRUE(client.Contains(read))
+      << "a warp to " << outside << " left the client area " << client << " for " << read;
   ExpectScenePainted(game, "once openbox framed Form1");
   ASSERT_NO_FATAL_FAILURE(TeaseAndDismiss(game, kLabel2.at, "once openbox framed Form1"));
   game.Click(kEmergencyButton.at);

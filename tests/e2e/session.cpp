@@ -239,8 +239,8 @@ Image Session::SettledScreenshot(const Rect& area, const std::vector<Rect>& part
 std::string Session::Diagnostics() const {
   std::ostringstream out;
   out << "display " << display_->name() << ", Form1 0x" << std::hex << form1_ << std::dec
-      << " client " << Client() << "; " << x_->DescribeWindows() << "\n  game log ("
-      << GameLog() << "):\n"
+      << " client " << Client() << "; " << x_->DescribeWindows() << "\n  game log (" << GameLog()
+      << "):\n"
       << TailOfFile(GameLog(), 1500);
   return out.str();
 }

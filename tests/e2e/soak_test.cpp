@@ -82,8 +82,8 @@ TEST(Soak, RandomClicksAwayFromTheWaysOutLeaveTheGameWhole) {
   EXPECT_TRUE(game.PointerConfined(&read)) << "after the soak the pointer got to " << read;
   const std::optional<long> residentAfter = ResidentKilobytes(game.GamePid());
   ASSERT_TRUE(residentBefore && residentAfter) << "cannot read VmRSS of pid " << game.GamePid();
-  std::cout << "[ soak ] VmRSS " << *residentBefore << " kB after click " << kMeasureFrom
-            << ", " << *residentAfter << " kB after click " << kClicks << "\n";
+  std::cout << "[ soak ] VmRSS " << *residentBefore << " kB after click " << kMeasureFrom << ", "
+            << *residentAfter << " kB after click " << kClicks << "\n";
   EXPECT_LT(*residentAfter - *residentBefore, kGrowthLimitKb)
       << "resident memory grew from " << *residentBefore << " kB to " << *residentAfter
       << " kB between click " << kMeasureFrom << " and click " << kClicks;

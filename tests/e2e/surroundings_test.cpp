@@ -114,19 +114,19 @@ TEST_P(WithoutAJapaneseFont, TheWindowShowsAndPlays) {
   }
   ASSERT_TRUE(RunSetupError().empty()) << RunSetupError();
   const std::string config = WriteFontconfig(MakeTestDir(), fonts.fontDirectory);
-  Session game(Surroundings{.windowManager = true, .env = {{"FONTCONFIG_FILE", config}},
-                            .arguments = {}});
+  Session game(
+      Surroundings{.windowManager = true, .env = {{"FONTCONFIG_FILE", config}}, .arguments = {}});
   game.Start();
   std::ostringstream when;
   PrintTo(fonts, &when);
   PlayARound(game, "with " + when.str());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    BadSurroundings, WithoutAJapaneseFont,
-    ::testing::Values(FontSetting{"OnlyDejaVu", "/usr/share/fonts/truetype/dejavu"},
-                      FontSetting{"NoFontsAtAll", nullptr}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(BadSurroundings, WithoutAJapaneseFont,
+                         ::testing::Values(FontSetting{"OnlyDejaVu",
+                                                       "/usr/share/fonts/truetype/dejavu"},
+                                           FontSetting{"NoFontsAtAll", nullptr}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace e2e
