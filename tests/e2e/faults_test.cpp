@@ -68,11 +68,11 @@ INSTANTIATE_TEST_SUITE_P(
     TestName);
 
 // The test's own Xvfb is ended under the game: nothing is left to show or hold, so the game must
-// notice and end by itself, saying why, rather than hang or spin on a dead connection.
+// notice and end by itself, rather than hang or spin on a dead connection; the Linux program
+// says why on stderr.
 class XServerGoesAway : public ::testing::TestWithParam<Blow> {};
 
-TEST_P(XServerGoesAway, TheGameEndsPromptlySayingWhy) {
-  if (GetOptions().wine) GTEST_SKIP() << "the Linux program's own X connection is tested";
+TEST_P(XServerGoesAway, TheGameEndsPromptly) {
   const Blow& blow = GetParam();
   Session game;
   game.Start();
@@ -84,6 +84,7 @@ TEST_P(XServerGoesAway, TheGameEndsPromptlySayingWhy) {
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) != 0)
       << "the game " << DescribeStatus(status) << " " << after
       << "; expected an exit with a failure status";
+  if (GetOptions().wine) return;  // Wine's display driver ends the process, without a word
   const std::string log = ReadFile(game.GameLog());
   EXPECT_NE(log.find("zelkoria: "), std::string::npos)
       << "the game said nothing on stderr " << after << "; its log:\n"
