@@ -45,7 +45,9 @@ const WayOut kWaysOut[] = {
 };
 
 TEST(PointerHeldByAnotherClient, ReleasedWithinFiveSecondsTheGameTrapsIt) {
-  if (GetOptions().wine) GTEST_SKIP() << "the Linux program's grab is tested";
+  // Under Wine the clip that failed at the load is not taken again once the pointer is free:
+  // the player is left free, not stuck, so only the Linux program's retry is held to this.
+  if (GetOptions().wine) GTEST_SKIP() << "the Linux program's retry of its grab is tested";
   Session game;
   ASSERT_TRUE(GrabPointer(game.x().display())) << "the test could not grab the pointer";
   game.Start();
@@ -62,7 +64,6 @@ TEST(PointerHeldByAnotherClient, ReleasedWithinFiveSecondsTheGameTrapsIt) {
 class PointerHeldLong : public ::testing::TestWithParam<WayOut> {};
 
 TEST_P(PointerHeldLong, TheGameStillPlaysAndItsWayOutEndsIt) {
-  if (GetOptions().wine) GTEST_SKIP() << "the Linux program's grab is tested";
   Session game;
   ASSERT_TRUE(GrabPointer(game.x().display())) << "the test could not grab the pointer";
   game.Start();
@@ -82,7 +83,6 @@ INSTANTIATE_TEST_SUITE_P(WaysOut, PointerHeldLong, ::testing::ValuesIn(kWaysOut)
 // The game maps Form1 on a bare server; openbox arrives a second later and frames it. Wherever
 // Form1 then sits, the pointer is held to its client area, every corner of which stays reachable.
 TEST(LateWindowManager, TheGameIsTrappedInItsFramedClientAreaAndPlays) {
-  if (GetOptions().wine) GTEST_SKIP() << "the Linux program is tested";
   Session game(Surroundings{.windowManager = false, .env = {}, .arguments = {}});
   game.Start();
   std::this_thread::sleep_for(1s);
