@@ -14,12 +14,17 @@ constexpr UINT kCheckMilliseconds = 200;
 // the clip rectangle in place, so GetClipCursor cannot be trusted: the rectangle is put back
 // unasked for this long.
 constexpr DWORD kSettleMilliseconds = 1000;
+// Likewise after a rectangle is taken: another client may hold the pointer at that moment, and
+// Wine then reports the clip as set although its grab failed. The rectangle is put back unasked
+// while such a grab may still let go.
+constexpr DWORD kTakeMilliseconds = 5000;
 
 bool g_held = false;
 RECT g_rect{};
 UINT_PTR g_checkTimer = 0;
 HWND g_front = nullptr;
 DWORD g_frontSince = 0;
+DWORD g_heldSince = 0;
 
 bool Ours(HWND window) {
   DWORD process = 0;
@@ -44,6 +49,7 @@ void KeepConfinement(const RECT* rect) {
   g_held = rect != nullptr;
   if (g_held) {
     g_rect = *rect;
+    g_heldSince = ::GetTickCount();
     g_front = nullptr;  // settle afresh from now
   }
   RunChecks(g_held);
@@ -65,7 +71,9 @@ void RestoreLostConfinement() {
     g_front = front;
     g_frontSince = ::GetTickCount();
   }
-  const bool settling = ::GetTickCount() - g_frontSince < kSettleMilliseconds;
+  const DWORD tick = ::GetTickCount();
+  const bool settling =
+      tick - g_frontSince < kSettleMilliseconds || tick - g_heldSince < kTakeMilliseconds;
   RECT now{};
   const bool inForce = ::GetClipCursor(&now) && ::EqualRect(&now, &g_rect);
   if (Ours(front) && (settling || !inForce)) ::ClipCursor(&g_rect);

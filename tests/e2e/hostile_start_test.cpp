@@ -45,9 +45,6 @@ const WayOut kWaysOut[] = {
 };
 
 TEST(PointerHeldByAnotherClient, ReleasedWithinFiveSecondsTheGameTrapsIt) {
-  // Under Wine the clip that failed at the load is not taken again once the pointer is free:
-  // the player is left free, not stuck, so only the Linux program's retry is held to this.
-  if (GetOptions().wine) GTEST_SKIP() << "the Linux program's retry of its grab is tested";
   Session game;
   ASSERT_TRUE(GrabPointer(game.x().display())) << "the test could not grab the pointer";
   game.Start();
