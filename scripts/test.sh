@@ -8,3 +8,9 @@ scripts/install-deps.sh --test
 
 scripts/build-all.sh
 ctest --preset linux -j2
+
+# The Linux program and its tests again, under AddressSanitizer and UndefinedBehaviorSanitizer
+# (the Wine run has nothing of ours to instrument).
+cmake --preset asan >/dev/null
+cmake --build --preset asan
+ctest --preset asan -j2 -L 'unit|e2e' -LE wine
