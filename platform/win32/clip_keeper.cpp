@@ -10,6 +10,9 @@ namespace {
 // messages have been handled, so a check runs for a while after each change of foreground
 // to catch what those messages cannot. Once settled it stops: no wake-ups while idle.
 constexpr UINT kCheckMilliseconds = 200;
+// While only a foreign grab may be in the way, a slower pace does: each retake costs Wine a
+// round of work, and the player is not held meanwhile either way.
+constexpr UINT kTakeCheckMilliseconds = 1000;
 // Right after the foreground changes, Wine may still release its pointer grab while leaving
 // the clip rectangle in place, so GetClipCursor cannot be trusted: the rectangle is put back
 // unasked for this long.
@@ -22,6 +25,7 @@ constexpr DWORD kTakeMilliseconds = 5000;
 bool g_held = false;
 RECT g_rect{};
 UINT_PTR g_checkTimer = 0;
+UINT g_checkPeriod = 0;
 HWND g_front = nullptr;
 DWORD g_frontSince = 0;
 DWORD g_heldSince = 0;
@@ -34,13 +38,12 @@ bool Ours(HWND window) {
 void CALLBACK CheckConfinement(HWND, UINT, UINT_PTR, DWORD) { RestoreLostConfinement(); }
 
 // A thread timer: every message loop of this thread runs it, the box's modal one too.
-void RunChecks(bool on) {
-  if (on && g_checkTimer == 0) {
-    g_checkTimer = ::SetTimer(nullptr, 0, kCheckMilliseconds, CheckConfinement);
-  } else if (!on && g_checkTimer != 0) {
-    ::KillTimer(nullptr, g_checkTimer);
-    g_checkTimer = 0;
-  }
+// A period of 0 stops it.
+void RunChecks(UINT period) {
+  if (period == g_checkPeriod) return;
+  if (g_checkTimer != 0) ::KillTimer(nullptr, g_checkTimer);
+  g_checkTimer = period != 0 ? ::SetTimer(nullptr, 0, period, CheckConfinement) : 0;
+  g_checkPeriod = g_checkTimer != 0 ? period : 0;
 }
 
 }  // namespace
@@ -52,7 +55,7 @@ void KeepConfinement(const RECT* rect) {
     g_heldSince = ::GetTickCount();
     g_front = nullptr;  // settle afresh from now
   }
-  RunChecks(g_held);
+  RunChecks(g_held ? kCheckMilliseconds : 0);
 }
 
 bool HeldConfinement(RECT* rect) {
@@ -72,13 +75,13 @@ void RestoreLostConfinement() {
     g_frontSince = ::GetTickCount();
   }
   const DWORD tick = ::GetTickCount();
-  const bool settling =
-      tick - g_frontSince < kSettleMilliseconds || tick - g_heldSince < kTakeMilliseconds;
+  const bool settling = tick - g_frontSince < kSettleMilliseconds;
+  const bool taking = tick - g_heldSince < kTakeMilliseconds;
   RECT now{};
   const bool inForce = ::GetClipCursor(&now) && ::EqualRect(&now, &g_rect);
-  if (Ours(front) && (settling || !inForce)) ::ClipCursor(&g_rect);
+  if (Ours(front) && (settling || taking || !inForce)) ::ClipCursor(&g_rect);
   // Activation messages bring us back here whenever the foreground changes again.
-  RunChecks(settling);
+  RunChecks(settling ? kCheckMilliseconds : taking ? kTakeCheckMilliseconds : 0);
   restoring = false;
 }
 

@@ -28,9 +28,10 @@ int RunStartupWindow() {
     return 1;
   }
   ::ShowWindow(form1, SW_SHOWNORMAL);
-  // Posted, so the load runs from the loop once the window is shown and activated; posted
-  // before the first paint, so it runs ahead of the work that paint defers.
-  ::PostMessageW(form1, win32::kLoadMessage, 0, 0);
+  // Shown, Form1 has its final place: the player is trapped before the first paint, which
+  // is the slow part of the start (fonts, the picture). The clip keeper retakes the
+  // rectangle if the system was not ready for it yet.
+  ::SendMessageW(form1, win32::kLoadMessage, 0, 0);
   ::UpdateWindow(form1);
 
   MSG message;

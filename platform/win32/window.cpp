@@ -150,6 +150,11 @@ LRESULT CALLBACK Form1Proc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
       if (!g_loaded) {
         g_loaded = true;
         app::Form1_Load();
+        // The children come after the trap: the button alone wakes the common controls and
+        // the font system. They are still there before the first paint.
+        CreateChildren(window,
+                       reinterpret_cast<HINSTANCE>(::GetWindowLongPtrW(window, GWLP_HINSTANCE)));
+        if (::GetActiveWindow() == window && g_lastFocus != nullptr) ::SetFocus(g_lastFocus);
       }
       return 0;
     case WM_MOVE:  // the client area's new place; the core takes the confinement along
@@ -190,7 +195,6 @@ HWND CreateForm1(HINSTANCE instance) {
   g_form1 = ::CreateWindowExW(kExStyle, kClassName, Widen(scene::kForm1.caption).c_str(), kStyle,
                               CW_USEDEFAULT, CW_USEDEFAULT, frame.right - frame.left,
                               frame.bottom - frame.top, nullptr, nullptr, instance, nullptr);
-  if (g_form1 != nullptr) CreateChildren(g_form1, instance);
   return g_form1;
 }
 
