@@ -14,7 +14,7 @@
 namespace zelkoria::x11 {
 namespace {
 
-// Sharp one-colour glyphs, as the original's bitmap font draws them: the labels keep exactly
+// Sharp one-colour glyphs, as a bitmap font draws them: the labels keep exactly
 // their stored colours. The rule lives in this process's fontconfig state only.
 void DrawWithoutSmoothing(const std::string& family) {
   std::string escaped;
@@ -86,7 +86,7 @@ int SceneBaseline() {
   const int descent = std::min(fl_descent(), scene::kLineHeight / 4);
   // IPAGothic at 12 px reports a 13-pixel cell (ascent 11, descent 2). Its descent stays inside
   // the line, and the cell's top row, blank in CJK faces, is the one let out: ideographs then
-  // fill rows 0 to 10 of their 12, with the gap below them, as in the original.
+  // fill rows 0 to 10 of their 12, with the gap below them, as a bitmap font of that size does.
   return std::clamp(std::min(ascent, scene::kLineHeight - descent), 1, scene::kLineHeight);
 }
 

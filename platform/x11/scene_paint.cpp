@@ -1,12 +1,12 @@
-// Labels and lines are not widgets: like the original's lightweight controls they are painted
-// straight onto Form1, beneath the two native children.
+// Labels and lines are not widgets: they are painted straight onto Form1, beneath the two
+// native children, from the surface the core lays out.
 #include "platform/x11/scene_paint.h"
 
 #include <FL/fl_draw.H>
 
 #include "platform/platform.h"
 #include "platform/x11/font.h"
-#include "scene/geometry.h"
+#include "scene/surface.h"
 #include "scene/text_layout.h"
 
 namespace zelkoria::x11 {
@@ -34,35 +34,17 @@ void DrawTextLines(const std::vector<std::string>& lines, int x, int top, int ce
   }
 }
 
-namespace {
-
-void PaintLabel(const scene::SceneObject& label) {
-  const scene::PixelRect box = scene::BoxPixels(label);
-  if (label.back) {
-    SetDrawColor(SceneColor(*label.back));
-    fl_rectf(box.x, box.y, box.width, box.height);
+void PaintFormSurface() {
+  const scene::FormSurface surface = scene::LayOutFormSurface();
+  for (const scene::SurfaceFill& fill : surface.fills) {
+    SetDrawColor(SceneColor(fill.color));
+    fl_rectf(fill.rect.x, fill.rect.y, fill.rect.width, fill.rect.height);
   }
-  if (label.fore) SetDrawColor(SceneColor(*label.fore));
-  fl_push_clip(box.x, box.y, box.width, box.height);
-  DrawTextLines(scene::LabelLines(label), box.x, box.y);
-  fl_pop_clip();
-}
-
-void PaintLine(const scene::SceneObject& line) {
-  if (!line.border) return;
-  const scene::PixelRect pixels = scene::LinePixels(line);
-  SetDrawColor(SceneColor(*line.border));
-  fl_rectf(pixels.x, pixels.y, pixels.width, pixels.height);
-}
-
-}  // namespace
-
-void PaintFormSurface(int width, int height) {
-  SetDrawColor(SceneColor(scene::kForm1.back));
-  fl_rectf(0, 0, width, height);
-  for (const scene::SceneObject& object : scene::kScene) {
-    if (object.kind == scene::ObjectKind::Label) PaintLabel(object);
-    if (object.kind == scene::ObjectKind::Line) PaintLine(object);
+  for (const scene::SurfaceText& run : surface.texts) {
+    SetDrawColor(SceneColor(run.color));
+    fl_push_clip(run.clip.x, run.clip.y, run.clip.width, run.clip.height);
+    DrawTextLines({run.text}, run.x, run.top);
+    fl_pop_clip();
   }
 }
 

@@ -17,6 +17,6 @@ void SetDrawColor(scene::Rgb color);
 void DrawTextLines(const std::vector<std::string>& lines, int x, int top, int centreWidth = 0);
 
 // The form's background, then its labels and lines in creation order.
-void PaintFormSurface(int width, int height);
+void PaintFormSurface();
 
 }  // namespace zelkoria::x11

@@ -47,7 +47,7 @@ Form1Window::Form1Window()
 
 void Form1Window::draw() {
   if (damage() & ~FL_DAMAGE_CHILD) {
-    PaintFormSurface(w(), h());
+    PaintFormSurface();
     draw_children();
     return;
   }
