@@ -7,9 +7,15 @@ namespace zelkoria::win32 {
 namespace {
 
 // Under Wine the drop can come from another thread after our windows' own activation
-// messages have been handled, so a check runs for a while after each change of foreground
-// to catch what those messages cannot. Once settled it stops: no wake-ups while idle.
-constexpr UINT kCheckMilliseconds = 200;
+// messages have been handled (the desktop process resets the clip when the X focus passes
+// through a window that is not Wine's), so a check runs for a while after each change of
+// foreground to catch what those messages cannot. A reset shows in GetClipCursor at once, so
+// the check is quick and frequent: the player is free for no longer than its period. Once
+// settled it stops: no wake-ups while idle.
+constexpr UINT kCheckMilliseconds = 25;
+// What GetClipCursor cannot show (a grab Wine let go of, below) is mended by retaking the
+// rectangle unasked, which costs Wine a new grab each time: at this slower pace.
+constexpr DWORD kRetakeMilliseconds = 200;
 // While only a foreign grab may be in the way, a slower pace does: each retake costs Wine a
 // round of work, and the player is not held meanwhile either way.
 constexpr UINT kTakeCheckMilliseconds = 1000;
@@ -29,13 +35,16 @@ UINT g_checkPeriod = 0;
 HWND g_front = nullptr;
 DWORD g_frontSince = 0;
 DWORD g_heldSince = 0;
+DWORD g_retakenAt = 0;
 
 bool Ours(HWND window) {
   DWORD process = 0;
   return ::GetWindowThreadProcessId(window, &process) != 0 && process == ::GetCurrentProcessId();
 }
 
-void CALLBACK CheckConfinement(HWND, UINT, UINT_PTR, DWORD) { RestoreLostConfinement(); }
+void Restore(bool onTimer);
+
+void CALLBACK CheckConfinement(HWND, UINT, UINT_PTR, DWORD) { Restore(true); }
 
 // A thread timer: every message loop of this thread runs it, the box's modal one too.
 // A period of 0 stops it.
@@ -46,13 +55,43 @@ void RunChecks(UINT period) {
   g_checkPeriod = g_checkTimer != 0 ? period : 0;
 }
 
+// An activation message retakes the rectangle while the foreground settles; the quick
+// timer checks retake it only when it is gone, or at the slower pace.
+void Restore(bool onTimer) {
+  // ClipCursor may send messages of its own (Wine makes a window for it), which the box's
+  // hook would bring back here.
+  static bool restoring = false;
+  if (!g_held || restoring) return;
+  restoring = true;
+  const DWORD tick = ::GetTickCount();
+  HWND front = ::GetForegroundWindow();
+  const bool frontChanged = front != g_front;
+  if (frontChanged) {
+    g_front = front;
+    g_frontSince = tick;
+  }
+  const bool settling = tick - g_frontSince < kSettleMilliseconds;
+  const bool taking = tick - g_heldSince < kTakeMilliseconds;
+  RECT now{};
+  const bool inForce = ::GetClipCursor(&now) && ::EqualRect(&now, &g_rect);
+  const bool retakeDue = (settling || taking) &&
+                         (!onTimer || frontChanged || tick - g_retakenAt >= kRetakeMilliseconds);
+  if (Ours(front) && (retakeDue || !inForce)) {
+    ::ClipCursor(&g_rect);
+    g_retakenAt = tick;
+  }
+  // Activation messages bring us back here whenever the foreground changes again.
+  RunChecks(settling ? kCheckMilliseconds : taking ? kTakeCheckMilliseconds : 0);
+  restoring = false;
+}
+
 }  // namespace
 
 void KeepConfinement(const RECT* rect) {
   g_held = rect != nullptr;
   if (g_held) {
     g_rect = *rect;
-    g_heldSince = ::GetTickCount();
+    g_heldSince = g_retakenAt = ::GetTickCount();
     g_front = nullptr;  // settle afresh from now
   }
   RunChecks(g_held ? kCheckMilliseconds : 0);
@@ -63,26 +102,6 @@ bool HeldConfinement(RECT* rect) {
   return g_held;
 }
 
-void RestoreLostConfinement() {
-  // ClipCursor may send messages of its own (Wine makes a window for it), which the box's
-  // hook would bring back here.
-  static bool restoring = false;
-  if (!g_held || restoring) return;
-  restoring = true;
-  HWND front = ::GetForegroundWindow();
-  if (front != g_front) {
-    g_front = front;
-    g_frontSince = ::GetTickCount();
-  }
-  const DWORD tick = ::GetTickCount();
-  const bool settling = tick - g_frontSince < kSettleMilliseconds;
-  const bool taking = tick - g_heldSince < kTakeMilliseconds;
-  RECT now{};
-  const bool inForce = ::GetClipCursor(&now) && ::EqualRect(&now, &g_rect);
-  if (Ours(front) && (settling || taking || !inForce)) ::ClipCursor(&g_rect);
-  // Activation messages bring us back here whenever the foreground changes again.
-  RunChecks(settling ? kCheckMilliseconds : taking ? kTakeCheckMilliseconds : 0);
-  restoring = false;
-}
+void RestoreLostConfinement() { Restore(false); }
 
 }  // namespace zelkoria::win32

@@ -50,7 +50,7 @@ void ClickAndDismiss(Session& game, const std::string& what, Point at) {
   game.Press(XK_Return);
   game.WaitUntilNoBox("after pressing Enter on the box " + after);
   EXPECT_TRUE(game.Running()) << "the game ended when the box " << after << " was closed";
-  EXPECT_TRUE(game.PointerConfined(&read))
+  EXPECT_TRUE(game.PointerConfinedAfterFocusMove(&read))
       << "after the box closed the pointer escaped to " << read << " (" << after << ")";
 }
 

@@ -205,6 +205,17 @@ bool Session::PointerConfined(Point* readBack) {
   return Client().width > 0 && Client().Contains(read);
 }
 
+bool Session::PointerConfinedAfterFocusMove(Point* readBack) {
+  // Well above the game's own check period, so a loaded machine does not read a gap as a fault.
+  constexpr std::chrono::milliseconds kRegrabGrace(500);
+  if (!GetOptions().wine) return PointerConfined(readBack);
+  Point read;
+  const bool held = PollUntil(
+      kRegrabGrace, [&] { return PointerConfined(&read); }, std::chrono::milliseconds(10));
+  if (readBack) *readBack = read;
+  return held;
+}
+
 bool Session::PointerFreed(Point* readBack) {
   Point read;
   const bool freed = PollUntil(Patience(), [&] {

@@ -91,6 +91,10 @@ class Session {
   int WaitForExit(const std::string& after, bool* sawBox = nullptr);
   // The pointer is held: a warp to the screen's origin stays inside Form1's client area.
   bool PointerConfined(Point* readBack = nullptr);
+  // The same, once the focus has just moved between the game's windows. Wine drops the clip
+  // itself on such a move and the game puts it back, so under Wine the hold may take a
+  // moment (half a second at most) to come back; the Linux program never lets go.
+  bool PointerConfinedAfterFocusMove(Point* readBack = nullptr);
   // After the end: polls until a warp to (0,0) reads back (0,0).
   bool PointerFreed(Point* readBack = nullptr);
   // A part of the screen once it has stopped changing and each of `parts` (rectangles relative
