@@ -53,4 +53,21 @@ std::optional<ObjectName> ClickTarget(int pressX, int pressY, int releaseX, int 
   return pressed == HitTest(releaseX, releaseY, dpi) ? pressed : std::nullopt;
 }
 
+namespace {
+
+int PlaceOnAxis(int areaStart, int areaSize, int boundsStart, int boundsSize, int size) {
+  const int centred = areaStart + (areaSize - size) / 2;
+  if (size > boundsSize) return centred;
+  return std::clamp(centred, boundsStart, boundsStart + boundsSize - size);
+}
+
+}  // namespace
+
+PixelRect PlaceBoxFrame(const PixelRect& area, const PixelRect& bounds, int frameWidth,
+                        int frameHeight) {
+  return {PlaceOnAxis(area.x, area.width, bounds.x, bounds.width, frameWidth),
+          PlaceOnAxis(area.y, area.height, bounds.y, bounds.height, frameHeight), frameWidth,
+          frameHeight};
+}
+
 }  // namespace zelkoria::scene

@@ -32,4 +32,10 @@ std::optional<ObjectName> HitTest(int x, int y, int dpi = kDefaultDpi);
 std::optional<ObjectName> ClickTarget(int pressX, int pressY, int releaseX, int releaseY,
                                       int dpi = kDefaultDpi);
 
+// Where a message box's frame goes, in screen pixels: centred over `area` (Form1's client
+// area), then moved inside `bounds` (the confinement) on each axis where it fits, so the
+// confined pointer can reach its button.
+PixelRect PlaceBoxFrame(const PixelRect& area, const PixelRect& bounds, int frameWidth,
+                        int frameHeight);
+
 }  // namespace zelkoria::scene

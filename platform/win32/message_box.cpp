@@ -2,13 +2,13 @@
 // confinement kept in force while it is open.
 #include <windows.h>
 
-#include <algorithm>
 #include <string>
 
 #include "platform/platform.h"
 #include "platform/win32/clip_keeper.h"
 #include "platform/win32/wide_text.h"
 #include "platform/win32/window.h"
+#include "scene/geometry.h"
 
 namespace zelkoria::win32 {
 namespace {
@@ -17,8 +17,7 @@ namespace {
 thread_local HHOOK t_placeHook = nullptr;
 thread_local HHOOK t_watchHook = nullptr;
 
-// Centre over the client area, then keep the whole box inside the confinement so its
-// button stays within reach of the confined cursor.
+// Over Form1's client area and inside the confinement, where the confined cursor reaches OK.
 void Place(HWND box) {
   HWND form1 = Form1Window();
   RECT area{};
@@ -26,18 +25,15 @@ void Place(HWND box) {
   ::MapWindowPoints(form1, nullptr, reinterpret_cast<POINT*>(&area), 2);
   RECT bounds = area;
   HeldConfinement(&bounds);
-
   RECT frame{};
   ::GetWindowRect(box, &frame);
-  const LONG width = frame.right - frame.left;
-  const LONG height = frame.bottom - frame.top;
-  LONG x = area.left + (area.right - area.left - width) / 2;
-  LONG y = area.top + (area.bottom - area.top - height) / 2;
-  if (width <= bounds.right - bounds.left)
-    x = std::max(bounds.left, std::min(x, bounds.right - width));
-  if (height <= bounds.bottom - bounds.top)
-    y = std::max(bounds.top, std::min(y, bounds.bottom - height));
-  ::SetWindowPos(box, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  const auto pixels = [](const RECT& r) {
+    return scene::PixelRect{r.left, r.top, r.right - r.left, r.bottom - r.top};
+  };
+  const scene::PixelRect placed = scene::PlaceBoxFrame(
+      pixels(area), pixels(bounds), frame.right - frame.left, frame.bottom - frame.top);
+  ::SetWindowPos(box, nullptr, placed.x, placed.y, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 bool IsMessageBox(HWND window) {

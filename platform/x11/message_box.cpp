@@ -16,6 +16,7 @@
 #include "platform/x11/scene_paint.h"
 #include "platform/x11/window.h"
 #include "platform/x11/window_hints.h"
+#include "scene/geometry.h"
 #include "scene/text_layout.h"
 
 namespace zelkoria::platform {
@@ -96,25 +97,22 @@ Extents FrameExtentsOf(Window window) {
   return extents;
 }
 
-// One axis: centre the framed box in the area, then keep the frame inside it when it fits.
-int PlaceOnAxis(int areaStart, int areaSize, int size, long before, long after) {
-  const int framed = size + static_cast<int>(before + after);
-  int frameStart = areaStart + (areaSize - framed) / 2;
-  frameStart = std::max(frameStart, std::min(areaStart, areaStart + areaSize - framed));
-  return frameStart + static_cast<int>(before);
-}
-
+// Over Form1's client area, which is also the confinement, so the confined pointer reaches OK.
+// FLTK places the box's client area; the window manager's frame goes around it.
 void PlaceOverForm1(Fl_Window& box) {
   x11::Form1Window* form1 = x11::TheForm1();
   if (form1 == nullptr || !form1->shown()) return;
   const Window xid = fl_xid(form1);
   int originX = 0, originY = 0;
   Window child = None;
-  XTranslateCoordinates(fl_display, xid, DefaultRootWindow(fl_display), 0, 0, &originX,
-                        &originY, &child);
+  XTranslateCoordinates(fl_display, xid, DefaultRootWindow(fl_display), 0, 0, &originX, &originY,
+                        &child);
+  const scene::PixelRect area{originX, originY, form1->w(), form1->h()};
   const Extents frame = FrameExtentsOf(xid);
-  box.position(PlaceOnAxis(originX, form1->w(), box.w(), frame.left, frame.right),
-               PlaceOnAxis(originY, form1->h(), box.h(), frame.top, frame.bottom));
+  const scene::PixelRect placed =
+      scene::PlaceBoxFrame(area, area, box.w() + static_cast<int>(frame.left + frame.right),
+                           box.h() + static_cast<int>(frame.top + frame.bottom));
+  box.position(placed.x + static_cast<int>(frame.left), placed.y + static_cast<int>(frame.top));
 }
 
 }  // namespace

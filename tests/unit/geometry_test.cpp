@@ -44,5 +44,26 @@ TEST(HitTest, ScalesWithTheDisplayResolution) {
   EXPECT_EQ(HitTest(9 * 2, 161 * 2, 192), ObjectName::Label1);
 }
 
+// The box is centred over Form1 and kept within the confinement wherever it fits.
+TEST(PlaceBoxFrame, CentresOverTheAreaAndKeepsInsideTheBounds) {
+  const PixelRect form1{100, 50, 482, 417};
+  struct Case {
+    const char* what;
+    PixelRect bounds;
+    int width, height;
+    PixelRect expected;
+  };
+  const Case cases[] = {
+      {"centred", form1, 200, 100, {241, 208, 200, 100}},
+      {"exactly the area's size", form1, 482, 417, {100, 50, 482, 417}},
+      {"wider than the bounds: centred all the same", form1, 600, 100, {41, 208, 600, 100}},
+      {"bounds left of the area: pulled in", {0, 50, 300, 417}, 200, 100, {100, 208, 200, 100}},
+      {"bounds above the area: pulled up", {100, 0, 482, 200}, 200, 150, {241, 50, 200, 150}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(PlaceBoxFrame(form1, c.bounds, c.width, c.height), c.expected) << c.what;
+  }
+}
+
 }  // namespace
 }  // namespace zelkoria::scene
