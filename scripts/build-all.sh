@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Builds both programs (and the tests and benchmarks that come with them): the Windows one
-# first, since the Linux tree's tests run it under Wine.
+# Builds every program with its tests and benchmarks: both Windows builds first (the 32-bit one
+# players get, the 64-bit one for machines that cannot run 32-bit programs), since the Linux
+# tree's tests run them under Wine, then the Linux program.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-cmake --preset windows >/dev/null
-cmake --build --preset windows
-cmake --preset linux >/dev/null
-cmake --build --preset linux
+for preset in windows windows64 linux; do
+  cmake --preset "$preset" >/dev/null
+  cmake --build --preset "$preset"
+done

@@ -1,30 +1,39 @@
 #!/usr/bin/env bash
-# Installs every Debian package the project needs to build, run, test and benchmark both programs.
-# Idempotent: packages already present are left alone. Runs as root (or through sudo).
-#   scripts/install-deps.sh          build and run the Linux program
-#   scripts/install-deps.sh --test   also the Windows cross toolchain, Wine and the test tools
+# Installs the Debian packages the project needs; packages already present are left alone.
+# Runs as root (or through sudo).
+#   scripts/install-deps.sh          what building and running the Linux game needs, nothing more
+#   scripts/install-deps.sh --test   also the tests' and benchmarks' needs: GoogleTest, Xvfb and
+#                                    openbox, both MinGW-w64 cross compilers and Wine, 32- and 64-bit
 set -euo pipefail
 
 want_test=0
-[ "${1:-}" = "--test" ] && want_test=1
+case "${1:-}" in
+  "") ;;
+  --test) want_test=1 ;;
+  *) echo "usage: scripts/install-deps.sh [--test]" >&2; exit 2 ;;
+esac
 
 run_root() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }
 
 packages=(
   cmake ninja-build g++ pkg-config
-  libfltk1.3-dev libgif-dev libx11-dev libxext-dev libxft-dev libfontconfig1-dev libxtst-dev
+  libfltk1.3-dev libgif-dev libx11-dev libxext-dev libxft-dev libfontconfig1-dev
   fonts-ipafont-gothic
 )
 packages_i386=()
 if [ "$want_test" -eq 1 ]; then
   packages+=(
-    libgtest-dev googletest
+    libgtest-dev googletest libxtst-dev
     xvfb openbox x11-utils xauth
-    g++-mingw-w64-i686 binutils-mingw-w64-i686
+    g++-mingw-w64-i686 binutils-mingw-w64-i686 g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64
     python3 python3-pefile
-    wine
+    wine wine64
+    # What Wine loads to clip the cursor (XInput2 above all); Wine does not pull these in.
+    libxi6 libxext6 libxrender1 libxrandr2 libxcursor1 libxinerama1 libxfixes3 libxcomposite1
+    libxxf86vm1 libfreetype6 libfontconfig1
   )
-  # Wine's 32-bit half, with the X extension libraries it needs to clip the cursor (XInput2 above all).
+  # Wine's 32-bit half and the same X libraries for it. They install on a machine whose kernel
+  # cannot run them; the Wine tests then play the 64-bit build instead.
   packages_i386=(
     wine32:i386 libxi6:i386 libxext6:i386 libxrender1:i386 libxrandr2:i386 libxcursor1:i386
     libxinerama1:i386 libxfixes3:i386 libxcomposite1:i386 libxxf86vm1:i386 libfreetype6:i386

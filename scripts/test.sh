@@ -8,6 +8,8 @@ scripts/install-deps.sh --test
 
 scripts/build-all.sh
 ctest --preset linux -j2
+# Which Windows build the Wine tests played, and why (CTest keeps passing tests' output here).
+grep -h '^\[ e2e \] playing' build/linux/Testing/Temporary/LastTest.log || true
 
 # The Linux program and its tests again, under AddressSanitizer and UndefinedBehaviorSanitizer
 # (the Wine run has nothing of ours to instrument).

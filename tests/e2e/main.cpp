@@ -1,4 +1,4 @@
-// zelkoria_e2e: GoogleTest's main plus --game, --close and --wine.
+// zelkoria_e2e: GoogleTest's main plus --game or --wine, and --close.
 #include <gtest/gtest.h>
 
 #include <iostream>
@@ -12,8 +12,8 @@ int main(int argc, char** argv) {
   const std::string error = e2e::ParseOptions(argc, argv);
   if (!error.empty()) {
     std::cerr << "zelkoria_e2e: " << error << "\n"
-              << "usage: zelkoria_e2e [gtest flags] --game \"<command>\" [--close \"<command>\"]"
-                 " [--wine]\n";
+              << "usage: zelkoria_e2e [gtest flags] (--game \"<command>\" | --wine EXE32 EXE64)"
+                 " [--close \"<command>\"]\n";
     return 2;
   }
   e2e::EndChildrenOnSignals();

@@ -20,6 +20,9 @@ std::string ParseOptions(int argc, char** argv) {
     };
     if (arg == "--wine") {
       g_options.wine = true;
+      if (!value(&g_options.exe32) || !value(&g_options.exe64)) {
+        return "--wine needs the 32-bit and the 64-bit Zelkoria.exe";
+      }
     } else if (arg == "--game") {
       if (!value(&g_options.game)) return "--game needs a command";
     } else if (arg == "--close") {
@@ -28,11 +31,15 @@ std::string ParseOptions(int argc, char** argv) {
       return "unknown argument: " + arg;
     }
   }
-  if (g_options.game.empty()) return "missing --game \"<command that starts the game>\"";
+  if (g_options.wine == !g_options.game.empty()) {
+    return "give either --game \"<command that starts the game>\" or --wine EXE32 EXE64";
+  }
   return "";
 }
 
 const Options& GetOptions() { return g_options; }
+
+void SetGameCommand(const std::string& command) { g_options.game = command; }
 
 std::chrono::milliseconds Patience() {
   return g_options.wine ? std::chrono::seconds(30) : std::chrono::seconds(10);

@@ -10,6 +10,7 @@
 
 #include "options.h"
 #include "polling.h"
+#include "wine_build.h"
 
 namespace e2e {
 namespace {
@@ -19,9 +20,31 @@ namespace fs = std::filesystem;
 std::string g_runDir;
 std::string g_prefix;
 std::string g_setupError;
+EnvChanges g_buildVariables;
 
 EnvChanges WineVariables() {
-  return {{"WINEPREFIX", g_prefix}, {"WINEDEBUG", "-all"}, {"WINEDLLOVERRIDES", "mscoree,mshtml="}};
+  EnvChanges env = g_buildVariables;
+  env.insert({{"WINEPREFIX", g_prefix}, {"WINEDEBUG", "-all"}, {"WINEDLLOVERRIDES", "mscoree,mshtml="}});
+  return env;
+}
+
+// Picks the build this machine can play and says which, once, at the top of the run's output.
+bool ChooseBuild() {
+  const Options& options = GetOptions();
+  WineBuild build = ChooseWineBuild(options.exe32, options.exe64, g_runDir);
+  std::cout << "[ e2e ] " << build.why << std::endl;
+  if (build.exe.empty()) {
+    g_setupError = build.why;
+    return false;
+  }
+  g_buildVariables = build.env;
+  if (!build.binDir.empty()) {
+    // The harness's own PATH: children are looked up in it, and the game's shell inherits it.
+    const char* path = std::getenv("PATH");
+    setenv("PATH", (build.binDir + ":" + (path ? path : "/usr/bin:/bin")).c_str(), 1);
+  }
+  SetGameCommand("wine " + build.exe);
+  return true;
 }
 
 // Runs a short helper to its end; returns its wait status, or nullopt when it overran.
@@ -56,6 +79,7 @@ void RunEnvironment::SetUp() {
     return;
   }
   g_runDir = pattern;
+  if (GetOptions().wine && !ChooseBuild()) return;
   const std::string missing = FirstMissingPath(GetOptions().game);
   if (!missing.empty()) {
     g_setupError = "the game is not there: " + missing + " does not exist (build it first)";

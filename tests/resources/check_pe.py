@@ -1,8 +1,9 @@
-#!/usr/bin/python3
-"""Checks the resources and imports of the built Windows program.
+#!/usr/bin/env python3
+"""Checks the resources and imports of a built Windows program.
 
-Usage: check_pe.py path/to/Zelkoria.exe  (Debian's python3-pefile)
+Usage: check_pe.py --arch x86|amd64 path/to/Zelkoria.exe  (Debian's python3-pefile)
 """
+import re
 import struct
 import sys
 import unittest
@@ -24,7 +25,11 @@ VERSION_STRINGS = {
     "OriginalFilename": "Zelkoria.exe",
 }
 
+# Per architecture: the PE machine type and the manifest's processorArchitecture.
+MACHINES = {"x86": 0x14C, "amd64": 0x8664}
+
 EXE_PATH = None
+ARCH = None
 
 
 def type_entries(pe):
@@ -59,8 +64,8 @@ class WindowsProgramTest(unittest.TestCase):
     def setUpClass(cls):
         cls.pe = pefile.PE(EXE_PATH)
 
-    def test_is_a_32_bit_gui_program(self):
-        self.assertEqual(self.pe.FILE_HEADER.Machine, 0x14C)
+    def test_is_a_gui_program_for_its_machine(self):
+        self.assertEqual(self.pe.FILE_HEADER.Machine, MACHINES[ARCH])
         self.assertEqual(self.pe.OPTIONAL_HEADER.Subsystem, 2)
 
     def test_imports_only_dlls_every_windows_has(self):
@@ -119,10 +124,16 @@ class WindowsProgramTest(unittest.TestCase):
         text = manifest.decode("utf-8")
         self.assertIn('name="Microsoft.Windows.Common-Controls" version="6.0.0.0"', " ".join(text.split()))
         self.assertRegex(text, r"<dpiAware[^>]*>\s*false\s*</dpiAware>")
+        identity = re.search(r'<assemblyIdentity type="win32" name="Zelkoria"([^>]*)/>', text)
+        self.assertIsNotNone(identity, "the manifest names no Zelkoria assembly")
+        self.assertIn('version="1.12.0.0"', identity.group(1))
+        self.assertIn(f'processorArchitecture="{ARCH}"', identity.group(1))
 
 
 if __name__ == "__main__":
-    if len(sys.argv) < 2:
+    if len(sys.argv) < 4 or sys.argv[1] != "--arch" or sys.argv[2] not in MACHINES:
         sys.exit(__doc__)
-    EXE_PATH = sys.argv.pop(1)
+    ARCH = sys.argv[2]
+    EXE_PATH = sys.argv[3]
+    del sys.argv[1:4]
     unittest.main()
