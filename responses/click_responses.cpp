@@ -1,6 +1,10 @@
 // The click responses table and the one handler that plays a row of it.
 #include "responses/click_responses.h"
 
+#include <array>
+#include <optional>
+#include <string_view>
+
 #include "confine/confinement.h"
 #include "platform/platform.h"
 #include "scene/text_layout.h"
@@ -9,7 +13,15 @@ namespace zelkoria::responses {
 
 using scene::ObjectName;
 
-const std::array<ClickResponse, 7> kClickResponses{{
+namespace {
+
+struct ClickResponse {
+  ObjectName object;
+  std::optional<std::string_view> message;  // UTF-8
+  bool wayOut;
+};
+
+constexpr std::array<ClickResponse, 7> kClickResponses{{
     {ObjectName::Label2, "だからここクリックしても無駄だって（笑）", false},
     {ObjectName::Label3, "無駄無駄（笑）", false},
     {ObjectName::Label4, "画面は綺麗かな？", false},
@@ -22,12 +34,15 @@ const std::array<ClickResponse, 7> kClickResponses{{
     {ObjectName::Command1, std::nullopt, true},
 }};
 
+// nullptr for the lines, which take no clicks.
 const ClickResponse* FindResponse(ObjectName object) {
   for (const ClickResponse& response : kClickResponses) {
     if (response.object == object) return &response;
   }
   return nullptr;
 }
+
+}  // namespace
 
 void RespondToClick(ObjectName object) {
   const ClickResponse* response = FindResponse(object);

@@ -6,20 +6,20 @@
 
 namespace zelkoria::scene {
 
-PixelRect ClientArea(int dpi) {
-  return {0, 0, TwipsToPixels(kForm1.clientWidthTwips, dpi),
-          TwipsToPixels(kForm1.clientHeightTwips, dpi)};
+PixelRect ClientArea() {
+  return {0, 0, TwipsToPixels(kForm1.clientWidthTwips),
+          TwipsToPixels(kForm1.clientHeightTwips)};
 }
 
-PixelRect BoxPixels(const SceneObject& object, int dpi) {
-  return {TwipsToPixels(object.box.left, dpi), TwipsToPixels(object.box.top, dpi),
-          TwipsToPixels(object.box.width, dpi), TwipsToPixels(object.box.height, dpi)};
+PixelRect BoxPixels(const SceneObject& object) {
+  return {TwipsToPixels(object.box.left), TwipsToPixels(object.box.top),
+          TwipsToPixels(object.box.width), TwipsToPixels(object.box.height)};
 }
 
-PixelRect LinePixels(const SceneObject& object, int dpi) {
-  const int x = TwipsToPixels(object.line.x1, dpi);
-  const int y1 = TwipsToPixels(object.line.y1, dpi);
-  const int y2 = TwipsToPixels(object.line.y2, dpi);
+PixelRect LinePixels(const SceneObject& object) {
+  const int x = TwipsToPixels(object.line.x1);
+  const int y1 = TwipsToPixels(object.line.y1);
+  const int y2 = TwipsToPixels(object.line.y2);
   return {x, std::min(y1, y2), 1, std::abs(y2 - y1) + 1};
 }
 
@@ -38,19 +38,18 @@ int Layer(ObjectKind kind) {
 
 }  // namespace
 
-std::optional<ObjectName> HitTest(int x, int y, int dpi) {
+std::optional<ObjectName> HitTest(int x, int y) {
   for (int layer = 0; layer < 2; ++layer) {  // layer 2, the lines, takes no clicks
     for (const SceneObject& object : kScene) {
-      if (Layer(object.kind) == layer && BoxPixels(object, dpi).Contains(x, y)) return object.id;
+      if (Layer(object.kind) == layer && BoxPixels(object).Contains(x, y)) return object.id;
     }
   }
   return std::nullopt;
 }
 
-std::optional<ObjectName> ClickTarget(int pressX, int pressY, int releaseX, int releaseY,
-                                      int dpi) {
-  const auto pressed = HitTest(pressX, pressY, dpi);
-  return pressed == HitTest(releaseX, releaseY, dpi) ? pressed : std::nullopt;
+std::optional<ObjectName> ClickTarget(int pressX, int pressY, int releaseX, int releaseY) {
+  const auto pressed = HitTest(pressX, pressY);
+  return pressed == HitTest(releaseX, releaseY) ? pressed : std::nullopt;
 }
 
 namespace {

@@ -91,22 +91,22 @@ int LineWidth(std::string_view line, const Measure& measure) {
   return width;
 }
 
-std::vector<std::string> LabelLines(const SceneObject& label, const Measure& measure, int dpi) {
-  const PixelRect box = BoxPixels(label, dpi);
+std::vector<std::string> LabelLines(const SceneObject& label, const Measure& measure) {
+  const PixelRect box = BoxPixels(label);
   return BreakLines(label.caption, box.width, measure, box.height / kLineHeight);
 }
 
-std::vector<std::string> ButtonCaptionLines(const SceneObject& button, const Measure& measure,
-                                            int dpi) {
-  const PixelRect box = BoxPixels(button, dpi);
+std::vector<std::string> ButtonCaptionLines(const SceneObject& button, const Measure& measure) {
+  const PixelRect box = BoxPixels(button);
   return BreakLines(button.caption, box.width - 2 * kButtonInnerMargin, measure);
 }
 
 std::string WrapMessage(std::string_view text, const Measure& measure) {
+  const std::vector<std::string> lines = BreakLines(text, kMessageTextWidth, measure);
   std::string out;
-  for (const std::string& line : BreakLines(text, kMessageTextWidth, measure)) {
-    if (!out.empty()) out += '\n';
-    out += line;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (i > 0) out += '\n';  // by place, not by what came before: empty lines are kept
+    out += lines[i];
   }
   return out;
 }

@@ -7,7 +7,6 @@
 #include <FL/x.H>
 
 #include <algorithm>
-#include <cmath>
 #include <string>
 #include <vector>
 
@@ -119,11 +118,11 @@ void PlaceOverForm1(Fl_Window& box) {
 
 void ShowMessage(std::string_view text) {
   std::vector<std::string> lines = SplitLines(text);
+  // The measure the core wrapped the text with: the scene font is monospace at 12/6 pixels.
   int textWidth = 0;
   if (x11::HasAnyFont()) {
-    x11::UseSceneFont();
     for (const std::string& line : lines) {
-      textWidth = std::max(textWidth, static_cast<int>(std::ceil(fl_width(line.c_str()))));
+      textWidth = std::max(textWidth, scene::LineWidth(line, scene::FixedMeasure));
     }
   }
   const int textHeight = static_cast<int>(lines.size()) * scene::kLineHeight;

@@ -39,11 +39,6 @@ TEST(HitTest, AClickNeedsPressAndReleaseOnTheSameObject) {
   EXPECT_EQ(ClickTarget(12, 168, 12, 176), std::nullopt);
 }
 
-TEST(HitTest, ScalesWithTheDisplayResolution) {
-  EXPECT_EQ(HitTest(420 * 2, 352 * 2, 192), ObjectName::Command1);
-  EXPECT_EQ(HitTest(9 * 2, 161 * 2, 192), ObjectName::Label1);
-}
-
 // The box is centred over Form1 and kept within the confinement wherever it fits.
 TEST(PlaceBoxFrame, CentresOverTheAreaAndKeepsInsideTheBounds) {
   const PixelRect form1{100, 50, 482, 417};

@@ -93,6 +93,12 @@ TEST(TextLayout, MessagesWrapNarrowerThanForm1AndKeepEveryCharacter) {
   EXPECT_EQ(WrapMessage("無駄無駄（笑）"), "無駄無駄（笑）");
 }
 
+TEST(TextLayout, MessagesKeepTheirEmptyLinesWhereverTheyStand) {
+  for (const std::string text : {"\n無駄", "無駄\n\n無駄", "\n\n無駄"}) {
+    EXPECT_EQ(WrapMessage(text), text);
+  }
+}
+
 TEST(TextLayout, Utf8RoundTripsAndSurvivesBrokenBytes) {
   const std::string text = "a\u3000\uFF65貴\U0001F600";
   EXPECT_EQ(DecodeUtf8(text), (std::u32string{U'a', U'\u3000', U'\uFF65', U'貴', U'\U0001F600'}));
