@@ -5,7 +5,7 @@
 
 #include "process.h"
 
-namespace e2e {
+namespace desktop {
 
 class PrivateDisplay {
  public:
@@ -33,4 +33,4 @@ class PrivateDisplay {
   std::string name_;
 };
 
-}  // namespace e2e
+}  // namespace desktop
