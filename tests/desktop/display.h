@@ -1,4 +1,5 @@
-// A private desktop for a test: its own Xvfb (1024x768x24, 96 dpi) managed by its own openbox.
+// A private desktop for a test or a benchmark run: its own Xvfb (1024x768x24, 96 dpi) managed by
+// its own openbox.
 #pragma once
 
 #include <string>
