@@ -1,11 +1,14 @@
 // Benchmark driver: runs the game and a minimal reference program alternately on a private
 // Xvfb + openbox desktop (the Windows builds under Wine) and prints how they compare. Its
-// options are described in bench_options.h.
+// options are described in bench_options.h; the desktop, processes and Wine come from the
+// desktop-test library (tests/desktop), which the e2e tests share.
+#include <signal.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
 #include <csignal>
 #include <cstdio>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,13 +18,17 @@
 #include "bench/bench_process.h"
 #include "bench/bench_report.h"
 #include "bench/bench_session.h"
+#include "display.h"
+#include "program_process.h"
+#include "spots.h"
+#include "wine_build.h"
+#include "x_probe.h"
 
 namespace bench {
 namespace {
 
-constexpr char kTitle[] = "Zelkoria";
-constexpr int kClientWidth = 482, kClientHeight = 417;
-constexpr int kLabel2X = 420, kLabel2Y = 30;  // a point on Label2, in client coordinates
+using desktop::kClientHeight;
+using desktop::kClientWidth;
 constexpr double kStartTimeoutMs = 30000;
 constexpr double kSettleMs = 300;  // the scene counts as finished once unchanged this long
 
@@ -33,7 +40,7 @@ void OnInterrupt(int) { g_interrupted = 1; }
 // Waits until no window of the program is left and the pointer moves freely again.
 void WaitForCleanDesktop(Probe& probe) {
   for (double end = NowMs() + 5000; NowMs() < end; SleepMs(10)) {
-    if (probe.FindWindow(kTitle, 0, 0) == 0 && !probe.WarpToCornerIsClamped()) return;
+    if (probe.FindWindow(0, 0) == 0 && !probe.WarpToCornerIsClamped()) return;
   }
   std::fprintf(stderr, "bench: the desktop is not clean after a run\n");
 }
@@ -41,11 +48,11 @@ void WaitForCleanDesktop(Probe& probe) {
 // Clicks Label2 and times the message box's arrival; closes the box with Return.
 void TimeClicks(Probe& probe, Window window, int clicks, RunFigures& figures) {
   for (int k = 0; k < clicks; ++k) {
-    probe.Click(window, kLabel2X, kLabel2Y);
+    probe.Click(window, desktop::kLabel2.at);
     double clicked = NowMs();
     Window box = 0;
     while (box == 0 && NowMs() < clicked + 5000 && !g_interrupted) {
-      box = probe.FindWindow(kTitle, 0, 0, window);
+      box = probe.FindWindow(0, 0, window);
       if (box == 0) SleepMs(1);
     }
     if (box == 0) {
@@ -55,7 +62,7 @@ void TimeClicks(Probe& probe, Window window, int clicks, RunFigures& figures) {
     figures.clickMs.push_back(NowMs() - clicked);
     SleepMs(50);  // let the box take the focus
     probe.PressReturn();
-    for (double end = NowMs() + 5000; probe.FindWindow(kTitle, 0, 0, window) != 0;) {
+    for (double end = NowMs() + 5000; probe.FindWindow(0, 0, window) != 0;) {
       if (NowMs() > end) {
         std::fprintf(stderr, "bench: Return did not close the message box\n");
         return;
@@ -66,17 +73,23 @@ void TimeClicks(Probe& probe, Window window, int clicks, RunFigures& figures) {
   }
 }
 
-RunFigures MeasureRun(Probe& probe, const Options& options, const std::vector<std::string>& command,
-                      SceneKind kind, bool announce) {
+RunFigures MeasureRun(Probe& probe, const Options& options, const desktop::EnvChanges& env,
+                      const std::vector<std::string>& command, SceneKind kind, bool announce) {
   RunFigures figures;
   std::vector<std::string> argv = command;
   if (options.wine) argv.insert(argv.begin(), "wine");
   double start = NowMs();
-  pid_t pid = Spawn(argv);
-  if (pid < 0) {
-    std::fprintf(stderr, "bench: cannot start %s\n", argv[0].c_str());
+  desktop::Child child;
+  try {
+    child = desktop::Child::Spawn(argv, env, "/dev/null");
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "bench: %s\n", e.what());
     return figures;
   }
+  // The process that runs the program: the Wine loader may hand it over to another.
+  auto programPid = [&] {
+    return desktop::FindProgramProcess(child.pid(), command.front(), probe.displayName());
+  };
   Window window = 0;
   bool trapped = false, settled = false;
   double lastChange = 0;
@@ -85,11 +98,11 @@ RunFigures MeasureRun(Probe& probe, const Options& options, const std::vector<st
        ++tick) {
     if (!trapped && probe.WarpToCornerIsClamped()) {
       figures.trapMs = NowMs() - start;
-      figures.trapCpuMs = ReadProc(FindProgramPid(pid, command.front())).runMs;
+      figures.trapCpuMs = ReadProc(programPid()).runMs;
       trapped = true;
     }
     if (!settled && tick % 3 == 0) {  // a full grab of the window costs the server more
-      if (window == 0) window = probe.FindWindow(kTitle, kClientWidth, kClientHeight);
+      if (window == 0) window = probe.FindWindow(kClientWidth, kClientHeight);
       bool changed, finished;
       if (window != 0 && probe.Snapshot(window, kind, &changed, &finished)) {
         if (changed) lastChange = NowMs();
@@ -99,22 +112,20 @@ RunFigures MeasureRun(Probe& probe, const Options& options, const std::vector<st
         }
       }
     }
-    if (!ChildAlive(pid)) {
+    if (!child.Running()) {
       std::fprintf(stderr, "bench: %s exited early\n", argv.back().c_str());
       return figures;
     }
     SleepMs(1);
   }
-  if (g_interrupted) {
-    EndChild(pid);
-    return figures;
-  }
+  if (g_interrupted) return figures;  // the child is ended on the way out
   if (!trapped) std::fprintf(stderr, "bench: the pointer was never confined\n");
   if (!settled) std::fprintf(stderr, "bench: the scene never settled as expected\n");
 
-  pid_t program = FindProgramPid(pid, command.front());
+  const pid_t program = programPid();
   if (announce) {
-    std::printf("  measuring pid %d (spawned %d): %s\n", program, pid, Cmdline(program).c_str());
+    std::printf("  measuring pid %d (spawned %d): %s\n", program, child.pid(),
+                desktop::CommandLine(program).c_str());
     std::fflush(stdout);
   }
   ProcFigures before = ReadProc(program);
@@ -127,38 +138,49 @@ RunFigures MeasureRun(Probe& probe, const Options& options, const std::vector<st
   if (after.rssKb >= 0) figures.rssKb = static_cast<double>(after.rssKb);
 
   if (kind == SceneKind::Game && window != 0) TimeClicks(probe, window, options.clicks, figures);
-  EndChild(pid);
-  if (program != pid) EndChild(program);
+  child.Stop(std::chrono::milliseconds(1500));
+  // Not a child of ours, but started by one on this private display.
+  if (program != child.pid()) kill(program, SIGTERM);
   WaitForCleanDesktop(probe);
   return figures;
 }
 
-int Main(int argc, char** argv) {
-  Options options;
-  if (!ParseOptions(argc, argv, options)) {
-    std::fputs(kUsage, stderr);
-    return 2;
-  }
-  if (options.nice != 0 && setpriority(PRIO_PROCESS, 0, options.nice) != 0) {
-    std::fprintf(stderr, "bench: cannot set priority %d; running at the default\n", options.nice);
-    options.nice = 0;
-  }
-  std::signal(SIGINT, OnInterrupt);
-  std::signal(SIGTERM, OnInterrupt);
-  XSession desktop;
-  if (!desktop.Start()) return 1;
-  WineSession wine;
-  if (options.wine && !wine.Start(options.winePrefix, options.keeper)) return 1;
-  Probe probe;
-  if (!probe.Open()) {
-    std::fprintf(stderr, "bench: no display or no XTest\n");
+// The runs and the table, on a desktop of their own; throws what the desktop's start throws.
+int Run(Options& options) {
+  ScratchDir scratch;
+  if (!scratch.Make()) {
+    std::fprintf(stderr, "bench: cannot make a scratch directory\n");
     return 1;
   }
+  desktop::WineBuild build;
+  if (options.wine) {
+    build = desktop::ChooseWineBuild(options.gameExe32, options.gameExe64, scratch.path());
+    if (build.exe.empty()) {
+      std::fprintf(stderr, "bench: %s\n", build.why.c_str());
+      return 1;
+    }
+    desktop::PutWrappersFirstInPath(build);
+    ChooseWinePrograms(build.bits, options);
+  }
+  desktop::PrivateDisplay display(scratch.path());
+  Probe probe(display.name());
+  if (!probe.CanType()) {
+    std::fprintf(stderr, "bench: no XTest on the private display\n");
+    return 1;
+  }
+  WineSession wine;
+  if (options.wine &&
+      !wine.Start(options.winePrefix, scratch.path(), build.env, display.name(), options.keeper)) {
+    return 1;
+  }
+  const desktop::EnvChanges env =
+      options.wine ? wine.ProgramEnvironment() : desktop::EnvChanges{{"DISPLAY", display.name()}};
 
   std::string platform = options.wine ? "Windows under Wine" : "Linux/X11";
   std::printf("%s: game `%s`, reference `%s`, %d runs each, %d warm-up\n", platform.c_str(),
               options.game.front().c_str(), options.reference.front().c_str(), options.runs,
               options.warmups);
+  if (options.wine) std::printf("  %s\n", build.why.c_str());
   std::printf("  priority (nice) of the desktop and the programs: %d\n", options.nice);
   if (options.wine) {
     std::printf("  Wine desktop kept up between runs by: %s\n",
@@ -166,16 +188,16 @@ int Main(int argc, char** argv) {
   }
   std::fflush(stdout);
   for (int i = 0; i < options.warmups && !g_interrupted; ++i) {
-    MeasureRun(probe, options, options.game, SceneKind::Game, i == 0);
-    MeasureRun(probe, options, options.reference, SceneKind::Reference, i == 0);
+    MeasureRun(probe, options, env, options.game, SceneKind::Game, i == 0);
+    MeasureRun(probe, options, env, options.reference, SceneKind::Reference, i == 0);
   }
 
   std::vector<RunFigures> game(options.runs), reference(options.runs);
   for (int i = 0; i < options.runs && !g_interrupted; ++i) {
     // Alternating which goes first keeps slow drifts of a shared machine out of the ratios.
-    if (i % 2 == 0) game[i] = MeasureRun(probe, options, options.game, SceneKind::Game, false);
-    reference[i] = MeasureRun(probe, options, options.reference, SceneKind::Reference, false);
-    if (i % 2 == 1) game[i] = MeasureRun(probe, options, options.game, SceneKind::Game, false);
+    if (i % 2 == 0) game[i] = MeasureRun(probe, options, env, options.game, SceneKind::Game, false);
+    reference[i] = MeasureRun(probe, options, env, options.reference, SceneKind::Reference, false);
+    if (i % 2 == 1) game[i] = MeasureRun(probe, options, env, options.game, SceneKind::Game, false);
     PrintRun("game", i, game[i]);
     PrintRun("reference", i, reference[i]);
   }
@@ -214,6 +236,28 @@ int Main(int argc, char** argv) {
                 options.runs, options.idleMs / 1e3);
   PrintTable(title, metrics);
   return 0;
+}
+
+int Main(int argc, char** argv) {
+  Options options;
+  if (!ParseOptions(argc, argv, options)) {
+    std::fputs(kUsage, stderr);
+    return 2;
+  }
+  if (options.nice != 0 && setpriority(PRIO_PROCESS, 0, options.nice) != 0) {
+    std::fprintf(stderr, "bench: cannot set priority %d; running at the default\n", options.nice);
+    options.nice = 0;
+  }
+  std::signal(SIGINT, OnInterrupt);
+  std::signal(SIGTERM, OnInterrupt);
+  // A Ctrl+C then reaches only the driver, which ends the runs and cleans up in order.
+  desktop::SpawnInOwnProcessGroups();
+  try {
+    return Run(options);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "bench: %s\n", e.what());
+    return 1;
+  }
 }
 
 }  // namespace

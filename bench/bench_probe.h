@@ -1,12 +1,16 @@
-// What the benchmark driver sees and does on the X display: the pointer trap, the windows of
-// the program under test, their painted content, and synthetic input through XTest.
+// What the benchmark driver watches and does on its private display: the pointer trap, the
+// program's windows, whether the scene is painted, and the clicks and keys it times. Finding,
+// input and pixel reading are the desktop library's (tests/desktop).
 #pragma once
 
 #include <X11/Xlib.h>
-#include <X11/Xutil.h>
-#include <X11/extensions/XShm.h>
 
+#include <string>
 #include <vector>
+
+#include "frame_grabber.h"
+#include "geometry.h"
+#include "x_probe.h"
 
 namespace bench {
 
@@ -18,35 +22,32 @@ enum class SceneKind {
 
 class Probe {
  public:
-  bool Open();  // on $DISPLAY; needs XTest
-  ~Probe();
+  // Throws std::runtime_error when the display cannot be opened.
+  explicit Probe(const std::string& displayName);
 
+  const std::string& displayName() const { return displayName_; }
+  // True when the server offers XTest, which Click and PressReturn need.
+  bool CanType() const;
   // Moves the pointer to the screen's far corner; true when it did not get there, that is when
   // a confining grab holds it.
   bool WarpToCornerIsClamped();
-  // A viewable window titled name, of the given size (0 for any), other than exclude; or 0.
-  Window FindWindow(const char* name, int width, int height, Window exclude = 0);
+  // A viewable window titled "Zelkoria", of the given size (0 for any), other than exclude; or 0.
+  Window FindWindow(int width, int height, Window exclude = 0);
   // Grabs the window's content: whether it differs from the last grab (always so for the first
   // after ForgetFrame) and whether it shows the finished scene. False when the window cannot
   // be read (not viewable yet, gone).
   bool Snapshot(Window window, SceneKind kind, bool* changed, bool* finished);
   void ForgetFrame() { lastFrame_.clear(); }
-  // XTest input, at a point in the window's own coordinates.
-  void Click(Window window, int x, int y);
+  // XTest input sent at once, at a point in the window's own coordinates.
+  void Click(Window window, desktop::Point at);
   void PressReturn();
 
  private:
-  bool Matches(Window window, const char* name, int width, int height);
-  Window Search(Window parent, const char* name, int width, int height, Window exclude);
-  XImage* Capture(Window window, int width, int height);
-  Display* display_ = nullptr;
-  Atom clientList_ = None;
-  XImage* shared_ = nullptr;  // MIT-SHM image, reused while the size stays the same
-  XShmSegmentInfo segment_{};
+  std::string displayName_;
+  desktop::XProbe x_;
+  desktop::FrameGrabber frames_;
   std::vector<char> lastFrame_;
   bool lastFinished_ = false;
-  Window root_ = 0;
-  int screenWidth_ = 0, screenHeight_ = 0;
 };
 
 }  // namespace bench

@@ -1,22 +1,19 @@
-// Child processes of the benchmark driver: spawning, ending, and what /proc says about them.
+// The benchmark's clock and what /proc says about a measured process.
 #include "bench/bench_process.h"
 
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cmath>
-#include <cstdio>
+#include <cstdint>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
-extern char** environ;
+#include "process.h"
 
 namespace bench {
 namespace fs = std::filesystem;
@@ -33,62 +30,7 @@ void SleepMs(double ms) {
   }
 }
 
-pid_t Spawn(const std::vector<std::string>& argv, bool quiet) {
-  std::vector<char*> args;
-  for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
-  args.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  if (quiet) {
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  }
-  // A group of its own: a Ctrl-C in the terminal reaches only the driver, which then ends its
-  // children in order and removes what it made.
-  posix_spawnattr_t attributes;
-  posix_spawnattr_init(&attributes);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
-  posix_spawnattr_setpgroup(&attributes, 0);
-  pid_t pid = -1;
-  int error = posix_spawnp(&pid, args[0], &actions, &attributes, args.data(), environ);
-  posix_spawnattr_destroy(&attributes);
-  posix_spawn_file_actions_destroy(&actions);
-  return error == 0 ? pid : -1;
-}
-
-int RunAndWait(const std::vector<std::string>& argv, bool quiet) {
-  pid_t pid = Spawn(argv, quiet);
-  if (pid < 0) return -1;
-  int status = 0;
-  while (waitpid(pid, &status, 0) == -1 && errno == EINTR) {
-  }
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-bool ChildAlive(pid_t pid) {
-  int status;
-  return waitpid(pid, &status, WNOHANG) == 0;
-}
-
-void EndChild(pid_t pid, double graceMs) {
-  if (pid <= 0 || !ChildAlive(pid)) return;
-  kill(pid, SIGTERM);
-  for (double end = NowMs() + graceMs; NowMs() < end; SleepMs(5)) {
-    if (!ChildAlive(pid)) return;
-  }
-  kill(pid, SIGKILL);
-  int status;
-  waitpid(pid, &status, 0);
-}
-
 namespace {
-
-std::string Slurp(const fs::path& path) {
-  std::ifstream in(path);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 long StatusField(const std::string& status, const std::string& key) {
   size_t at = status.find("\n" + key + ":");
@@ -96,12 +38,27 @@ long StatusField(const std::string& status, const std::string& key) {
   return std::strtol(status.c_str() + at + key.size() + 2, nullptr, 10);
 }
 
+// The strip that knows the file: the machine field of a PE header (0x8664: x86-64), else ELF.
+std::string StripFor(const std::string& programPath) {
+  std::ifstream in(programPath, std::ios::binary);
+  unsigned char header[0x40] = {};
+  in.read(reinterpret_cast<char*>(header), sizeof header);
+  if (!in || header[0] != 'M' || header[1] != 'Z') return "strip";
+  const std::uint32_t peOffset =
+      header[0x3c] | header[0x3d] << 8 | header[0x3e] << 16 | std::uint32_t{header[0x3f]} << 24;
+  unsigned char machine[2] = {};
+  in.seekg(peOffset + 4);
+  in.read(reinterpret_cast<char*>(machine), sizeof machine);
+  const bool x86_64 = in && (machine[0] | machine[1] << 8) == 0x8664;
+  return x86_64 ? "x86_64-w64-mingw32-strip" : "i686-w64-mingw32-strip";
+}
+
 }  // namespace
 
 ProcFigures ReadProc(pid_t pid) {
   ProcFigures figures;
   fs::path dir = "/proc/" + std::to_string(pid);
-  std::string stat = Slurp(dir / "stat");
+  std::string stat = desktop::ReadFile(dir / "stat");
   size_t close = stat.rfind(')');  // the command name may hold spaces
   if (close == std::string::npos) return figures;
   std::istringstream fields(stat.substr(close + 2));
@@ -115,16 +72,15 @@ ProcFigures ReadProc(pid_t pid) {
     }
   }
   figures.cpuMs = (utime + stime) * 1e3 / sysconf(_SC_CLK_TCK);
-  std::string status = Slurp(dir / "status");
-  figures.rssKb = StatusField(status, "VmRSS");
+  figures.rssKb = desktop::ResidentKilobytes(pid).value_or(-1);
   std::error_code error;
   long switches = 0;
   double runNs = 0;
   for (const fs::directory_entry& task : fs::directory_iterator(dir / "task", error)) {
-    std::string taskStatus = Slurp(task.path() / "status");
+    std::string taskStatus = desktop::ReadFile(task.path() / "status");
     switches += StatusField(taskStatus, "voluntary_ctxt_switches") +
                 StatusField(taskStatus, "nonvoluntary_ctxt_switches");
-    runNs += std::strtod(Slurp(task.path() / "schedstat").c_str(), nullptr);
+    runNs += std::strtod(desktop::ReadFile(task.path() / "schedstat").c_str(), nullptr);
   }
   if (!error) {
     figures.switches = switches;
@@ -133,40 +89,18 @@ ProcFigures ReadProc(pid_t pid) {
   return figures;
 }
 
-std::string Cmdline(pid_t pid) {
-  std::string line = Slurp("/proc/" + std::to_string(pid) + "/cmdline");
-  for (char& c : line) {
-    if (c == '\0') c = ' ';
-  }
-  while (!line.empty() && line.back() == ' ') line.pop_back();
-  return line;
-}
-
-pid_t FindProgramPid(pid_t spawned, const std::string& programPath) {
-  std::string name = fs::path(programPath).filename().string();
-  if (Cmdline(spawned).find(name) != std::string::npos) return spawned;
-  std::error_code error;
-  for (const fs::directory_entry& entry : fs::directory_iterator("/proc", error)) {
-    std::string base = entry.path().filename().string();
-    if (base.find_first_not_of("0123456789") != std::string::npos) continue;
-    pid_t pid = std::stoi(base);
-    if (pid != getpid() && Cmdline(pid).find(name) != std::string::npos) return pid;
-  }
-  return spawned;
-}
-
 long StrippedSize(const std::string& programPath) {
-  std::ifstream in(programPath, std::ios::binary);
-  char magic[2] = {};
-  in.read(magic, 2);
-  if (!in) return -1;
-  std::string tool = (magic[0] == 'M' && magic[1] == 'Z') ? "i686-w64-mingw32-strip" : "strip";
+  const std::string tool = StripFor(programPath);
   fs::path copy = fs::temp_directory_path() / ("bench-strip-" + std::to_string(getpid()));
   std::error_code error;
   fs::copy_file(programPath, copy, fs::copy_options::overwrite_existing, error);
   if (error) return -1;
   long size = -1;
-  if (RunAndWait({tool, copy.string()}) == 0) size = static_cast<long>(fs::file_size(copy, error));
+  const auto status =
+      desktop::RunToEnd({tool, copy.string()}, {}, "/dev/null", std::chrono::seconds(60));
+  if (status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0) {
+    size = static_cast<long>(fs::file_size(copy, error));
+  }
   fs::remove(copy, error);
   return error ? -1 : size;
 }

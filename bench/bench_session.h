@@ -1,39 +1,45 @@
-// The private desktop the benchmarks run on: Xvfb, openbox and, for Windows programs, a Wine
-// prefix whose wineserver stays up across runs so that runs time the program, not Wine's boot.
+// What the benchmark runs on besides the desktop (the library's PrivateDisplay): a scratch
+// directory for the run, and for Windows programs a Wine prefix whose wineserver stays up across
+// runs, so that runs time the program, not Wine's boot.
 #pragma once
-
-#include <sys/types.h>
 
 #include <string>
 
+#include "process.h"
+#include "wine_prefix.h"
+
 namespace bench {
 
-class XSession {
+// A fresh directory under the system's temp folder, removed with everything in it at the end.
+class ScratchDir {
  public:
-  // Starts Xvfb on a free display (1024x768x24), points DISPLAY at it and starts openbox.
-  bool Start();
-  void Stop();
-  ~XSession() { Stop(); }
+  bool Make();
+  ~ScratchDir();
+  const std::string& path() const { return path_; }
 
  private:
-  bool WaitForWindowManager(double timeoutMs);
-  pid_t server_ = -1;
-  pid_t windowManager_ = -1;
+  std::string path_;
 };
 
 class WineSession {
  public:
-  // Uses prefix (booting it if new) or, when it is empty, a temporary one removed by Stop.
-  // A keeper program (win32_reference.exe /keep), when given, holds a hidden window all along:
-  // without one, Wine ends its desktop process after each run and the next run restarts it.
-  bool Start(const std::string& prefix, const std::string& keeper);
+  // Uses prefix (booting it if new) or, when it is empty, a fresh one in scratchDir.
+  // buildVariables are those of the chosen build (WineBuild::env). A keeper program
+  // (win32_reference.exe /keep), when given, holds a hidden window all along: without one, Wine
+  // ends its desktop process after each run and the next run restarts it.
+  bool Start(const std::string& prefix, const std::string& scratchDir,
+             const desktop::EnvChanges& buildVariables, const std::string& displayName,
+             const std::string& keeper);
   void Stop();
   ~WineSession() { Stop(); }
+  // What a Windows program runs with: the prefix's variables and the display.
+  desktop::EnvChanges ProgramEnvironment() const;
 
  private:
-  std::string prefix_;
-  bool temporary_ = false;
-  pid_t keeper_ = -1;
+  desktop::WinePrefix prefix_;
+  std::string displayName_;
+  std::string logPath_;
+  desktop::Child keeper_;
   bool started_ = false;
 };
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds both programs and prints how each compares with a minimal
-# reference program: the Linux/X11 program natively, then the Windows program under Wine.
+# reference program: the Linux/X11 program natively, then the Windows program under Wine (the
+# run says which of its two builds it played and why).
 # Each run gets its own private Xvfb + openbox desktop (and a temporary Wine prefix).
 #   scripts/bench.sh [driver options]   e.g. --runs 11; they apply to both tables
 set -euo pipefail
@@ -12,5 +13,8 @@ scripts/build-all.sh
 driver=build/linux/bench/bench_driver
 "$driver" --game build/linux/zelkoria --reference build/linux/bench/x11_reference "$@"
 echo
-"$driver" --wine --game build/windows/Zelkoria.exe \
-  --reference build/windows/bench/win32_reference.exe "$@"
+# Of the two Windows builds, the one this machine can play (the 32-bit one where 32-bit programs
+# run, else the 64-bit one under wine64), each against the reference of its own build.
+"$driver" --wine build/windows/Zelkoria.exe build/windows64/Zelkoria.exe \
+  --wine-reference build/windows/bench/win32_reference.exe \
+  build/windows64/bench/win32_reference.exe "$@"

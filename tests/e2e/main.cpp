@@ -16,7 +16,7 @@ int main(int argc, char** argv) {
                  " [--close \"<command>\"]\n";
     return 2;
   }
-  e2e::EndChildrenOnSignals();
+  desktop::EndChildrenOnSignals();
   ::testing::AddGlobalTestEnvironment(new e2e::RunEnvironment);
   return RUN_ALL_TESTS();
 }

@@ -2,15 +2,13 @@
 // their own, so nothing on disk is shared between two runs.
 #include "run_environment.h"
 
-#include <sys/wait.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
 
 #include "options.h"
-#include "polling.h"
 #include "wine_build.h"
+#include "wine_prefix.h"
 
 namespace e2e {
 namespace {
@@ -18,15 +16,9 @@ namespace {
 namespace fs = std::filesystem;
 
 std::string g_runDir;
-std::string g_prefix;
 std::string g_setupError;
+WinePrefix g_prefix;
 EnvChanges g_buildVariables;
-
-EnvChanges WineVariables() {
-  EnvChanges env = g_buildVariables;
-  env.insert({{"WINEPREFIX", g_prefix}, {"WINEDEBUG", "-all"}, {"WINEDLLOVERRIDES", "mscoree,mshtml="}});
-  return env;
-}
 
 // Picks the build this machine can play and says which, once, at the top of the run's output.
 bool ChooseBuild() {
@@ -38,36 +30,16 @@ bool ChooseBuild() {
     return false;
   }
   g_buildVariables = build.env;
-  if (!build.binDir.empty()) {
-    // The harness's own PATH: children are looked up in it, and the game's shell inherits it.
-    const char* path = std::getenv("PATH");
-    setenv("PATH", (build.binDir + ":" + (path ? path : "/usr/bin:/bin")).c_str(), 1);
-  }
+  PutWrappersFirstInPath(build);
   SetGameCommand("wine " + build.exe);
   return true;
 }
 
-// Runs a short helper to its end; returns its wait status, or nullopt when it overran.
-std::optional<int> RunToEnd(const std::vector<std::string>& argv, EnvChanges env,
-                            const std::string& log, std::chrono::seconds limit) {
-  Child helper = Child::Spawn(argv, env, log);
-  auto status = helper.WaitExit(limit);
-  helper.Stop();
-  return status;
-}
-
 void PreparePrefix() {
-  g_prefix = g_runDir + "/wineprefix";
+  g_prefix = WinePrefix(g_runDir + "/wineprefix", g_buildVariables);
   const std::string log = g_runDir + "/wineboot.log";
-  EnvChanges env = WineVariables();
-  env["DISPLAY"] = std::nullopt;  // no dialogs while the prefix is made
-  const auto status = RunToEnd({"wineboot", "-i"}, env, log, std::chrono::seconds(240));
-  if (!status || !WIFEXITED(*status) || WEXITSTATUS(*status) != 0) {
-    g_setupError = "wineboot -i " +
-                   (status ? DescribeStatus(*status) : std::string("did not end in 240 s")) +
-                   "; its log:\n" + TailOfFile(log);
-  }
-  EndWineProcesses(log);
+  g_setupError = g_prefix.Boot(log);
+  g_prefix.EndProcesses(log);
 }
 
 }  // namespace
@@ -90,10 +62,10 @@ void RunEnvironment::SetUp() {
 
 void RunEnvironment::TearDown() {
   if (g_runDir.empty()) return;
-  if (GetOptions().wine && !g_prefix.empty()) EndWineProcesses(g_runDir + "/wineserver.log");
+  if (GetOptions().wine) g_prefix.EndProcesses(g_runDir + "/wineserver.log");
   if (::testing::UnitTest::GetInstance()->Failed()) {
     std::cout << "[ e2e ] logs and screenshots kept in " << g_runDir << "\n";
-    if (!g_prefix.empty()) fs::remove_all(g_prefix);
+    if (!g_prefix.Empty()) fs::remove_all(g_prefix.path());
     return;
   }
   std::error_code ignored;
@@ -120,16 +92,11 @@ std::string MakeTestDir() {
 
 EnvChanges GameEnvironment(const std::string& displayName) {
   EnvChanges env;
-  if (GetOptions().wine) env = WineVariables();
+  if (GetOptions().wine) env = g_prefix.Variables();
   env["DISPLAY"] = displayName;
   return env;
 }
 
-void EndWineProcesses(const std::string& logPath) {
-  if (g_prefix.empty()) return;
-  RunToEnd({"wineserver", "-k"}, WineVariables(), logPath, std::chrono::seconds(30));
-  // -k only asks; -w returns once the prefix's server is gone, so the next test starts clean.
-  RunToEnd({"wineserver", "-w"}, WineVariables(), logPath, std::chrono::seconds(30));
-}
+void EndWineProcesses(const std::string& logPath) { g_prefix.EndProcesses(logPath); }
 
 }  // namespace e2e

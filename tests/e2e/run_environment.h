@@ -9,6 +9,9 @@
 
 namespace e2e {
 
+// The harness is written in the desktop library's words (Child, XProbe, Point...), unqualified.
+using namespace desktop;
+
 // Registered once in main: makes the run's temp dir and, for Wine, prepares the prefix; at the
 // end ends the prefix's wineserver and removes everything unless a test failed.
 class RunEnvironment : public ::testing::Environment {

@@ -19,6 +19,9 @@
 
 namespace e2e {
 
+// The harness is written in the desktop library's words (Child, XProbe, Point...), unqualified.
+using namespace desktop;
+
 struct SessionFailure : std::runtime_error {
   using std::runtime_error::runtime_error;
 };

@@ -3,7 +3,7 @@
 
 #include <ostream>
 
-namespace e2e {
+namespace desktop {
 
 struct Point {
   int x = 0, y = 0;
@@ -27,4 +27,4 @@ struct Rect {
   }
 };
 
-}  // namespace e2e
+}  // namespace desktop

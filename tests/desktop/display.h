@@ -1,11 +1,12 @@
-// A private desktop for a test: its own Xvfb (1024x768x24, 96 dpi) managed by its own openbox.
+// A private desktop for a test or a benchmark run: its own Xvfb (1024x768x24, 96 dpi) managed by
+// its own openbox.
 #pragma once
 
 #include <string>
 
 #include "process.h"
 
-namespace e2e {
+namespace desktop {
 
 class PrivateDisplay {
  public:
@@ -33,4 +34,4 @@ class PrivateDisplay {
   std::string name_;
 };
 
-}  // namespace e2e
+}  // namespace desktop

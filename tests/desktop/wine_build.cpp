@@ -12,7 +12,7 @@
 #include <fstream>
 #include <stdexcept>
 
-namespace e2e {
+namespace desktop {
 namespace {
 
 constexpr const char* kLoader32 = "/usr/lib/wine/wine";
@@ -54,17 +54,19 @@ WineBuild ChooseWineBuild(const std::string& exe32, const std::string& exe64,
   const std::string no32 = Why32BitCannotRun(scratchDir);
   if (no32.empty()) {
     build.exe = exe32;
+    build.bits = 32;
     build.why = "playing the 32-bit build " + exe32 + " (WINEARCH=win32): this machine runs " +
                 "32-bit programs";
     build.env = {{"WINEARCH", "win32"}};
     return build;
   }
   if (!Exists(kLoader64)) {
-    build.why = "cannot play the Windows program: " + no32 + ", and " + kLoader64 +
-                " is missing (wine64)";
+    build.why =
+        "cannot play the Windows program: " + no32 + ", and " + kLoader64 + " is missing (wine64)";
     return build;
   }
   build.exe = exe64;
+  build.bits = 64;
   build.why = "playing the 64-bit build " + exe64 + " under wine64: " + no32;
   build.env = {{"WINEARCH", "win64"}, {"WINELOADER", kLoader64}};
   build.binDir = scratchDir + "/wine64-bin";
@@ -74,4 +76,10 @@ WineBuild ChooseWineBuild(const std::string& exe32, const std::string& exe64,
   return build;
 }
 
-}  // namespace e2e
+void PutWrappersFirstInPath(const WineBuild& build) {
+  if (build.binDir.empty()) return;
+  const char* path = std::getenv("PATH");
+  setenv("PATH", (build.binDir + ":" + (path ? path : "/usr/bin:/bin")).c_str(), 1);
+}
+
+}  // namespace desktop

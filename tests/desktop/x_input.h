@@ -5,19 +5,25 @@
 
 #include "geometry.h"
 
-namespace e2e {
+namespace desktop {
 
+// How input is paced: as a hand would, each event given a moment to be seen before the next; or
+// at once, for a benchmark that times what follows from the moment the input was sent.
+enum class Pace { Hand, AtOnce };
+
+// True when the server offers XTest, which everything below but the warp needs.
+bool HasXTest(Display* display);
 // Moves the pointer with XWarpPointer to a root position.
 void WarpPointer(Display* display, Point root);
 // Moves the pointer as a real mouse would (XTestFakeMotionEvent) to a root position.
 void FakeMotion(Display* display, Point root);
 // Moves to the root position, then presses or releases a mouse button (1 left, 3 right).
-void ButtonDownAt(Display* display, Point root, unsigned button = 1);
-void ButtonUpAt(Display* display, Point root, unsigned button = 1);
+void ButtonDownAt(Display* display, Point root, unsigned button = 1, Pace pace = Pace::Hand);
+void ButtonUpAt(Display* display, Point root, unsigned button = 1, Pace pace = Pace::Hand);
 // Both at the same spot: a click.
-void ClickAt(Display* display, Point root, unsigned button = 1);
+void ClickAt(Display* display, Point root, unsigned button = 1, Pace pace = Pace::Hand);
 // Presses and releases a key, with Shift held around it when asked.
-void TapKey(Display* display, KeySym key, bool shift = false);
+void TapKey(Display* display, KeySym key, bool shift = false, Pace pace = Pace::Hand);
 // Another client holding the pointer: an active grab on the root window by this connection.
 // While it is held, the game's own grab fails, and XTest clicks go to this client.
 bool GrabPointer(Display* display);
@@ -25,4 +31,4 @@ void UngrabPointer(Display* display);
 // What openbox sends when a window's close button is pressed: WM_PROTOCOLS / WM_DELETE_WINDOW.
 void SendDeleteWindow(Display* display, Window client);
 
-}  // namespace e2e
+}  // namespace desktop

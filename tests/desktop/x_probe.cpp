@@ -8,7 +8,7 @@
 #include <sstream>
 #include <stdexcept>
 
-namespace e2e {
+namespace desktop {
 namespace {
 
 // Windows come and go while the harness walks the tree; a stale id must not end the run.
@@ -59,9 +59,7 @@ std::vector<Window> XProbe::ViewableWindowsTitled(std::string_view title) const 
   std::function<void(Window)> walk = [&](Window window) {
     for (Window child : Children(display_, window)) {
       if (!Viewable(display_, child)) continue;
-      if (WmName(child) == title || Utf8Property(child, "_NET_WM_NAME") == title) {
-        found.push_back(child);
-      }
+      if (Titled(child, title)) found.push_back(child);
       walk(child);
     }
   };
@@ -69,13 +67,18 @@ std::vector<Window> XProbe::ViewableWindowsTitled(std::string_view title) const 
   return found;
 }
 
+bool XProbe::Titled(Window window, std::string_view title) const {
+  return WmName(window) == title || Utf8Property(window, "_NET_WM_NAME") == title;
+}
+
+bool XProbe::SizedAs(Window window, int width, int height) const {
+  XWindowAttributes a;
+  return XGetWindowAttributes(display_, window, &a) && a.width == width && a.height == height;
+}
+
 std::optional<Window> XProbe::FindForm1() const {
   for (Window window : ViewableWindowsTitled(kTitle)) {
-    XWindowAttributes a;
-    if (XGetWindowAttributes(display_, window, &a) && a.width == kClientWidth &&
-        a.height == kClientHeight) {
-      return window;
-    }
+    if (SizedAs(window, kClientWidth, kClientHeight)) return window;
   }
   return std::nullopt;
 }
@@ -86,6 +89,23 @@ std::vector<Window> XProbe::FindBoxes(Window form1) const {
     if (window != form1) boxes.push_back(window);
   }
   return boxes;
+}
+
+std::optional<Window> XProbe::FindClient(std::string_view title, int width, int height,
+                                         Window exclude) const {
+  std::vector<Window> candidates;
+  if (const auto clients = LongsProperty(root(), "_NET_CLIENT_LIST")) {
+    candidates.assign(clients->rbegin(), clients->rend());  // newest first
+  } else {
+    candidates = ViewableWindowsTitled(title);
+  }
+  for (Window window : candidates) {
+    if (window != exclude && Viewable(display_, window) &&
+        (width == 0 || SizedAs(window, width, height)) && Titled(window, title)) {
+      return window;
+    }
+  }
+  return std::nullopt;
 }
 
 std::optional<Rect> XProbe::RootRect(Window window) const {
@@ -208,4 +228,4 @@ std::string XProbe::DescribeWindows() const {
   return out.str();
 }
 
-}  // namespace e2e
+}  // namespace desktop

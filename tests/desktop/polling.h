@@ -4,7 +4,7 @@
 #include <chrono>
 #include <thread>
 
-namespace e2e {
+namespace desktop {
 
 // Calls done() until it returns true or `limit` has passed; true when done() held.
 template <typename Predicate>
@@ -18,4 +18,4 @@ bool PollUntil(std::chrono::milliseconds limit, Predicate done,
   }
 }
 
-}  // namespace e2e
+}  // namespace desktop

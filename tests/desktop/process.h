@@ -1,5 +1,5 @@
-// Child processes the harness starts (Xvfb, openbox, the game, wine helpers), each ended by its
-// pid.
+// Child processes a desktop test starts (Xvfb, openbox, the game, wine helpers), each ended by
+// its pid.
 #pragma once
 
 #include <sys/types.h>
@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace e2e {
+namespace desktop {
 
 // Variables to set (a value) or remove (nullopt) on top of the harness's own environment.
 using EnvChanges = std::map<std::string, std::optional<std::string>>;
@@ -50,6 +50,14 @@ class Child {
 
 // Makes SIGTERM, SIGINT and SIGHUP end the live children before the harness dies.
 void EndChildrenOnSignals();
+// For a program that catches Ctrl+C itself and then ends its children in order (the benchmark
+// driver): children started from now on get a process group of their own, out of the
+// terminal's reach. Without it they share the harness's group and a Ctrl+C reaches them too.
+void SpawnInOwnProcessGroups();
+// Runs a short helper to its end; its wait status, or nullopt when it overran `limit` (it is
+// then ended).
+std::optional<int> RunToEnd(const std::vector<std::string>& argv, const EnvChanges& env,
+                            const std::string& logPath, std::chrono::milliseconds limit);
 // "exited with status 3", "killed by signal 9 (Killed)".
 std::string DescribeStatus(int waitStatus);
 // The last maxBytes of a log file, for diagnostics.
@@ -61,4 +69,4 @@ std::string SanitizerReport(const std::string& logPath);
 // The process's resident memory (VmRSS in /proc/PID/status) in KiB, if it can be read.
 std::optional<long> ResidentKilobytes(pid_t pid);
 
-}  // namespace e2e
+}  // namespace desktop

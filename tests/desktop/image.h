@@ -12,7 +12,7 @@
 
 #include "geometry.h"
 
-namespace e2e {
+namespace desktop {
 
 struct Rgb {
   std::uint8_t r = 0, g = 0, b = 0;
@@ -57,5 +57,7 @@ class Image {
 
 // What the screen shows in `area` (root coordinates, clipped to the screen).
 Image CaptureScreen(Display* display, const Rect& area);
+// One pixel of a server image as RGB, whatever the visual's channel masks.
+Rgb PixelOf(XImage* image, int x, int y);
 
-}  // namespace e2e
+}  // namespace desktop

@@ -9,7 +9,7 @@
 
 #include "image.h"
 
-namespace e2e {
+namespace desktop {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -89,4 +89,4 @@ bool Image::SavePng(const std::string& path) const {
   return static_cast<bool>(file);
 }
 
-}  // namespace e2e
+}  // namespace desktop

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-namespace e2e {
+namespace desktop {
 namespace {
 
 int Max3(Rgb c) { return std::max({int{c.r}, int{c.g}, int{c.b}}); }
@@ -68,15 +68,18 @@ Image CaptureScreen(Display* display, const Rect& area) {
   if (shot == nullptr) return image;
   for (int y = 0; y < y1 - y0; ++y) {
     for (int x = 0; x < x1 - x0; ++x) {
-      const unsigned long p = XGetPixel(shot, x, y);
-      image.At(x + x0 - area.x, y + y0 - area.y) = {
-          static_cast<std::uint8_t>(ChannelOf(p, shot->red_mask)),
-          static_cast<std::uint8_t>(ChannelOf(p, shot->green_mask)),
-          static_cast<std::uint8_t>(ChannelOf(p, shot->blue_mask))};
+      image.At(x + x0 - area.x, y + y0 - area.y) = PixelOf(shot, x, y);
     }
   }
   XDestroyImage(shot);
   return image;
 }
 
-}  // namespace e2e
+Rgb PixelOf(XImage* image, int x, int y) {
+  const unsigned long p = XGetPixel(image, x, y);
+  return {static_cast<std::uint8_t>(ChannelOf(p, image->red_mask)),
+          static_cast<std::uint8_t>(ChannelOf(p, image->green_mask)),
+          static_cast<std::uint8_t>(ChannelOf(p, image->blue_mask))};
+}
+
+}  // namespace desktop

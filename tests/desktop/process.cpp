@@ -18,11 +18,12 @@
 
 extern char** environ;
 
-namespace e2e {
+namespace desktop {
 namespace {
 
 // The children alive now, for a harness ended by a signal (a CTest timeout, a kill).
 std::array<std::atomic<pid_t>, 64> g_live{};
+bool g_ownProcessGroups = false;
 
 void Remember(pid_t pid) {
   for (auto& slot : g_live) {
@@ -82,9 +83,16 @@ Child Child::Spawn(const std::vector<std::string>& argv, const EnvChanges& env,
   posix_spawn_file_actions_adddup2(&actions, 1, 2);
   if (passFd >= 0) posix_spawn_file_actions_adddup2(&actions, passFd, 3);
 
-  // Same process group as the harness: a Ctrl+C at the terminal reaches every child too.
+  // By default the harness's process group: a Ctrl+C at the terminal reaches every child too.
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  if (g_ownProcessGroups) {
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+    posix_spawnattr_setpgroup(&attributes, 0);
+  }
   pid_t pid = -1;
-  const int rc = posix_spawnp(&pid, argp[0], &actions, nullptr, argp.data(), envp.data());
+  const int rc = posix_spawnp(&pid, argp[0], &actions, &attributes, argp.data(), envp.data());
+  posix_spawnattr_destroy(&attributes);
   posix_spawn_file_actions_destroy(&actions);
   if (rc != 0) {
     throw std::runtime_error("cannot start " + argv[0] + ": " + std::strerror(rc));
@@ -155,6 +163,16 @@ void EndChildrenOnSignals() {
   for (int signal : {SIGTERM, SIGINT, SIGHUP}) std::signal(signal, EndChildrenAndDie);
 }
 
+void SpawnInOwnProcessGroups() { g_ownProcessGroups = true; }
+
+std::optional<int> RunToEnd(const std::vector<std::string>& argv, const EnvChanges& env,
+                            const std::string& logPath, std::chrono::milliseconds limit) {
+  Child helper = Child::Spawn(argv, env, logPath);
+  const auto status = helper.WaitExit(limit);
+  helper.Stop();
+  return status;
+}
+
 std::string DescribeStatus(int waitStatus) {
   std::ostringstream out;
   if (WIFEXITED(waitStatus)) {
@@ -204,4 +222,4 @@ std::optional<long> ResidentKilobytes(pid_t pid) {
   return std::nullopt;
 }
 
-}  // namespace e2e
+}  // namespace desktop

@@ -12,7 +12,7 @@
 
 #include "polling.h"
 
-namespace e2e {
+namespace desktop {
 namespace {
 
 constexpr auto kServerStartLimit = std::chrono::seconds(15);
@@ -135,4 +135,4 @@ void PrivateDisplay::StartOpenbox() {
   }
 }
 
-}  // namespace e2e
+}  // namespace desktop

@@ -7,16 +7,21 @@
 #include <chrono>
 #include <thread>
 
-namespace e2e {
+namespace desktop {
 namespace {
 
-void Settle(Display* display) {
+void Settle(Display* display, Pace pace) {
   XSync(display, False);
   // Lets the game's event loop see one event before the next arrives, as with a real hand.
-  std::this_thread::sleep_for(std::chrono::milliseconds(30));
+  if (pace == Pace::Hand) std::this_thread::sleep_for(std::chrono::milliseconds(30));
 }
 
 }  // namespace
+
+bool HasXTest(Display* display) {
+  int event = 0, error = 0, major = 0, minor = 0;
+  return XTestQueryExtension(display, &event, &error, &major, &minor);
+}
 
 void WarpPointer(Display* display, Point root) {
   XWarpPointer(display, None, DefaultRootWindow(display), 0, 0, 0, 0, root.x, root.y);
@@ -28,34 +33,34 @@ void FakeMotion(Display* display, Point root) {
   XSync(display, False);
 }
 
-void ButtonDownAt(Display* display, Point root, unsigned button) {
+void ButtonDownAt(Display* display, Point root, unsigned button, Pace pace) {
   FakeMotion(display, root);
-  Settle(display);
+  Settle(display, pace);
   XTestFakeButtonEvent(display, button, True, CurrentTime);
-  Settle(display);
+  Settle(display, pace);
 }
 
-void ButtonUpAt(Display* display, Point root, unsigned button) {
+void ButtonUpAt(Display* display, Point root, unsigned button, Pace pace) {
   FakeMotion(display, root);
-  Settle(display);
+  Settle(display, pace);
   XTestFakeButtonEvent(display, button, False, CurrentTime);
-  Settle(display);
+  Settle(display, pace);
 }
 
-void ClickAt(Display* display, Point root, unsigned button) {
-  ButtonDownAt(display, root, button);
-  ButtonUpAt(display, root, button);
+void ClickAt(Display* display, Point root, unsigned button, Pace pace) {
+  ButtonDownAt(display, root, button, pace);
+  ButtonUpAt(display, root, button, pace);
 }
 
-void TapKey(Display* display, KeySym key, bool shift) {
+void TapKey(Display* display, KeySym key, bool shift, Pace pace) {
   const KeyCode shiftCode = XKeysymToKeycode(display, XK_Shift_L);
   const KeyCode code = XKeysymToKeycode(display, key);
   if (shift) XTestFakeKeyEvent(display, shiftCode, True, CurrentTime);
   XTestFakeKeyEvent(display, code, True, CurrentTime);
-  Settle(display);
+  Settle(display, pace);
   XTestFakeKeyEvent(display, code, False, CurrentTime);
   if (shift) XTestFakeKeyEvent(display, shiftCode, False, CurrentTime);
-  Settle(display);
+  Settle(display, pace);
 }
 
 bool GrabPointer(Display* display) {
@@ -83,4 +88,4 @@ void SendDeleteWindow(Display* display, Window client) {
   XSync(display, False);
 }
 
-}  // namespace e2e
+}  // namespace desktop

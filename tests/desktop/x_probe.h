@@ -10,7 +10,7 @@
 
 #include "geometry.h"
 
-namespace e2e {
+namespace desktop {
 
 inline constexpr std::string_view kTitle = "Zelkoria";
 inline constexpr int kClientWidth = 482;
@@ -38,6 +38,11 @@ class XProbe {
   std::optional<Window> FindForm1() const;
   // The message boxes: every other viewable window titled "Zelkoria".
   std::vector<Window> FindBoxes(Window form1) const;
+  // The newest window the window manager lists (_NET_CLIENT_LIST, one round trip: cheap enough
+  // to poll while a measured program starts) that is viewable, titled `title`, of the given
+  // size (0: any) and not `exclude`. Without a window manager, a walk of the tree.
+  std::optional<Window> FindClient(std::string_view title, int width = 0, int height = 0,
+                                   Window exclude = None) const;
 
   // The window's inside (no border) in root coordinates.
   std::optional<Rect> RootRect(Window window) const;
@@ -61,8 +66,10 @@ class XProbe {
 
  private:
   Window TopLevelAncestor(Window window) const;
+  bool Titled(Window window, std::string_view title) const;
+  bool SizedAs(Window window, int width, int height) const;
   Display* display_ = nullptr;
   bool lost_ = false;
 };
 
-}  // namespace e2e
+}  // namespace desktop

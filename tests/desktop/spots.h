@@ -3,7 +3,7 @@
 
 #include "geometry.h"
 
-namespace e2e {
+namespace desktop {
 
 struct Spot {
   const char* name;
@@ -14,4 +14,4 @@ inline constexpr Spot kLabel1{"Label1 (the comma)", {12, 168}};
 inline constexpr Spot kLabel2{"Label2", {420, 30}};
 inline constexpr Spot kEmergencyButton{"the button", {420, 352}};
 
-}  // namespace e2e
+}  // namespace desktop
