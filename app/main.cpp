@@ -1,5 +1,7 @@
 // Program entry: the command line is answered first, without a display; with no arguments the
-// toolkit takes over. No environment or files are read.
+// toolkit takes over. No environment or files are read. The Windows program reads the same
+// command line: Explorer and shortcuts start it with none, and its answers go to the standard
+// handles a GUI program has when started with them (a console's redirection, Wine).
 #include <cstdio>
 #include <string_view>
 #include <vector>
