@@ -101,7 +101,8 @@ TEST_P(CommandLineWithoutADisplay, IsAnsweredOnTheRightStream) {
   const std::string log = dir + "/game.log";
   EnvChanges env = GameEnvironment("");
   env["DISPLAY"] = std::nullopt;
-  Child game = Child::SpawnShell(GetOptions().game + " " + c.arguments + " " + c.discarded, env, log);
+  Child game =
+      Child::SpawnShell(GetOptions().game + " " + c.arguments + " " + c.discarded, env, log);
   const auto status = game.WaitExit(Patience());
   game.Stop();
   if (GetOptions().wine) EndWineProcesses(dir + "/wineserver.log");
@@ -109,8 +110,8 @@ TEST_P(CommandLineWithoutADisplay, IsAnsweredOnTheRightStream) {
                                   << " ms after `" << c.arguments << "`; its log:\n"
                                   << TailOfFile(log);
   EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == c.status)
-      << "after `" << c.arguments << "` the game " << DescribeStatus(*status) << "; expected status "
-      << c.status;
+      << "after `" << c.arguments << "` the game " << DescribeStatus(*status)
+      << "; expected status " << c.status;
   const std::vector<std::string> lines = NonEmptyLines(ReadFile(log));
   ASSERT_FALSE(lines.empty()) << "nothing on the kept stream after `" << c.arguments << "`";
   EXPECT_EQ(lines[0].substr(0, c.firstLine.size()), c.firstLine) << "after `" << c.arguments << "`";
@@ -122,13 +123,12 @@ TEST_P(CommandLineWithoutADisplay, IsAnsweredOnTheRightStream) {
 
 INSTANTIATE_TEST_SUITE_P(
     BadSurroundings, CommandLineWithoutADisplay,
-    ::testing::Values(
-        CommandLineCase{"Version", "--version", 0, "2>/dev/null",
-                        std::string("zelkoria ") + zelkoria::app::kVersion, true},
-        CommandLineCase{"Help", "--help", 0, "2>/dev/null", "Usage: zelkoria [--help | --version]",
-                        false},
-        CommandLineCase{"UnknownOption", "--fullscreen", 2, ">/dev/null",
-                        "zelkoria: unknown option '--fullscreen'", true}),
+    ::testing::Values(CommandLineCase{"Version", "--version", 0, "2>/dev/null",
+                                      std::string("zelkoria ") + zelkoria::app::kVersion, true},
+                      CommandLineCase{"Help", "--help", 0, "2>/dev/null",
+                                      "Usage: zelkoria [--help | --version]", false},
+                      CommandLineCase{"UnknownOption", "--fullscreen", 2, ">/dev/null",
+                                      "zelkoria: unknown option '--fullscreen'", true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // On a desktop too, an argument the game does not take ends it with status 2 and one line naming
@@ -163,14 +163,14 @@ TEST_P(JunkArguments, AreRefusedBeforeAnyWindow) {
   EXPECT_TRUE(game.PointerFreed(&read)) << "the pointer is held after `" << junk.arguments << "`";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    BadSurroundings, JunkArguments,
-    ::testing::Values(Junk{"XToolkitOptions", "-display :99999 -geometry 10x10+900+700",
-                           "unknown option '-display'"},
-                      Junk{"WindowsHelp", "'/?'", "unexpected argument '/?'"},
-                      Junk{"WordsBeforeHelp", "'two words' --help",
-                           "unexpected argument 'two words'"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(BadSurroundings, JunkArguments,
+                         ::testing::Values(Junk{"XToolkitOptions",
+                                                "-display :99999 -geometry 10x10+900+700",
+                                                "unknown option '-display'"},
+                                           Junk{"WindowsHelp", "'/?'", "unexpected argument '/?'"},
+                                           Junk{"WordsBeforeHelp", "'two words' --help",
+                                                "unexpected argument 'two words'"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct FontSetting {
   const char* name;

@@ -10,7 +10,9 @@
 namespace zelkoria::app {
 namespace {
 
-CommandLineAnswer Read(std::vector<std::string_view> arguments) { return ReadCommandLine(arguments); }
+CommandLineAnswer Read(std::vector<std::string_view> arguments) {
+  return ReadCommandLine(arguments);
+}
 
 std::string Shown(const std::vector<std::string_view>& arguments) {
   std::string shown;
