@@ -66,7 +66,11 @@ cp "$deb" "$root/tmp/"
 in_root apt-get update -q >"$work/apt.log" 2>&1 || { cat "$work/apt.log" >&2; fail "apt-get update"; }
 in_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q "/tmp/$(basename "$deb")" \
   >>"$work/apt.log" 2>&1 || { tail -30 "$work/apt.log" >&2; fail "apt-get install of the .deb"; }
-cp -n "$root/var/cache/apt/archives/"*.deb "$debs/" 2>/dev/null || true
+for downloaded in "$root/var/cache/apt/archives/"*.deb; do  # whole files only: runs may overlap
+  [ -f "$downloaded" ] || continue
+  name=$(basename "$downloaded")
+  [ -e "$debs/$name" ] || { cp "$downloaded" "$debs/.$name.$$" && mv "$debs/.$name.$$" "$debs/$name"; }
+done
 in_root dpkg-query -W -f='${Status}\n' zelkoria | grep -qx 'install ok installed' || fail "zelkoria is not installed"
 in_root dpkg -L zelkoria >"$work/files"
 
