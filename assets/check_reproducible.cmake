@@ -1,7 +1,8 @@
 # Regenerates every asset into WORK_DIR and requires byte-identical results to the committed files.
-# Usage: cmake -DMAKE_DRAGON_GIF=... -DMAKE_ICON=... -DASSETS_DIR=... -DWORK_DIR=... -P check_reproducible.cmake
+# Usage: cmake -DMAKE_DRAGON_GIF=... -DMAKE_ICON=... -DMAKE_THEME_ICONS=... -DASSETS_DIR=...
+#              -DWORK_DIR=... -P check_reproducible.cmake
 
-foreach(var IN ITEMS MAKE_DRAGON_GIF MAKE_ICON ASSETS_DIR WORK_DIR)
+foreach(var IN ITEMS MAKE_DRAGON_GIF MAKE_ICON MAKE_THEME_ICONS ASSETS_DIR WORK_DIR)
   if(NOT DEFINED ${var})
     message(FATAL_ERROR "${var} is not set")
   endif()
@@ -19,9 +20,20 @@ endfunction()
 
 run("${MAKE_DRAGON_GIF}" "${ASSETS_DIR}/dragon/dragon.txt" "${WORK_DIR}/dragon.gif")
 run("${MAKE_ICON}" "${ASSETS_DIR}/icon/hi_16x16.txt" "${WORK_DIR}/zelkoria.ico" "${WORK_DIR}/icon_argb.inc")
+file(MAKE_DIRECTORY "${WORK_DIR}/hicolor")
+run("${MAKE_THEME_ICONS}" "${ASSETS_DIR}/icon/hi_16x16.txt" "${WORK_DIR}/hicolor")
+
+set(pairs dragon/dragon.gif:dragon.gif icon/zelkoria.ico:zelkoria.ico icon/icon_argb.inc:icon_argb.inc)
+# Every desktop icon made, and no committed one the generator no longer makes.
+file(GLOB fresh_theme RELATIVE "${WORK_DIR}" "${WORK_DIR}/hicolor/*")
+file(GLOB committed_theme RELATIVE "${ASSETS_DIR}/icon" "${ASSETS_DIR}/icon/hicolor/*")
+foreach(name IN LISTS fresh_theme committed_theme)
+  list(APPEND pairs icon/${name}:${name})
+endforeach()
+list(REMOVE_DUPLICATES pairs)
 
 set(stale "")
-foreach(pair IN ITEMS dragon/dragon.gif:dragon.gif icon/zelkoria.ico:zelkoria.ico icon/icon_argb.inc:icon_argb.inc)
+foreach(pair IN LISTS pairs)
   string(REPLACE ":" ";" pair "${pair}")
   list(GET pair 0 committed)
   list(GET pair 1 fresh)

@@ -2,8 +2,10 @@
 # Installs the Debian packages the project needs; packages already present are left alone.
 # Runs as root (or through sudo).
 #   scripts/install-deps.sh          what building and running the Linux game needs, nothing more
-#   scripts/install-deps.sh --test   also the tests' and benchmarks' needs: GoogleTest, Xvfb and
-#                                    openbox, both MinGW-w64 cross compilers and Wine, 32- and 64-bit
+#   scripts/install-deps.sh --test   also the tests', benchmarks' and packages' needs: GoogleTest,
+#                                    Xvfb and openbox, both MinGW-w64 cross compilers and Wine (32-
+#                                    and 64-bit), libpng for the icon generator, and Debian's
+#                                    packaging and checking tools
 set -euo pipefail
 
 want_test=0
@@ -28,6 +30,11 @@ if [ "$want_test" -eq 1 ]; then
     xvfb openbox x11-utils xauth
     g++-mingw-w64-i686 binutils-mingw-w64-i686 g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64
     python3 python3-pefile
+    # The desktop icons' generator (assets/), and what scripts/package.sh and its checks use:
+    # dpkg-shlibdeps and file for CPack's computed dependencies, Debian's checkers, man, and
+    # debootstrap for the clean root the .deb is installed into.
+    libpng-dev
+    dpkg-dev file lintian desktop-file-utils appstream man-db debootstrap
     wine wine64
     # What Wine loads to clip the cursor (XInput2 above all); Wine does not pull these in.
     libxi6 libxext6 libxrender1 libxrandr2 libxcursor1 libxinerama1 libxfixes3 libxcomposite1

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Rebuilds the committed dragon GIF and window icon from their text sources
+# Rebuilds the committed dragon GIF, window icon and desktop icons from their text sources
 # (assets/dragon/dragon.txt, assets/icon/hi_16x16.txt). Run after editing either, then commit.
 set -euo pipefail
 
@@ -15,12 +15,16 @@ project(zelkoria_assets LANGUAGES CXX)
 add_subdirectory("$root/assets" assets)
 EOF
 cmake -S "$work/src" -B "$work/build" -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$work/build" --target make_dragon_gif make_icon >/dev/null
+cmake --build "$work/build" --target make_dragon_gif make_icon make_theme_icons >/dev/null
 
 tools=$work/build/assets
 "$tools/make_dragon_gif" "$root/assets/dragon/dragon.txt" "$root/assets/dragon/dragon.gif"
 "$tools/make_icon" "$root/assets/icon/hi_16x16.txt" "$root/assets/icon/zelkoria.ico" "$root/assets/icon/icon_argb.inc"
+mkdir -p "$root/assets/icon/hicolor"
+rm -f "$root/assets/icon/hicolor/"*
+"$tools/make_theme_icons" "$root/assets/icon/hi_16x16.txt" "$root/assets/icon/hicolor"
 chmod 644 "$root/assets/dragon/dragon.gif"  # giflib creates files owner-only
 
 "$tools/make_dragon_gif" --check "$root/assets/dragon/dragon.gif"
 "$tools/make_icon" --check "$root/assets/icon/zelkoria.ico" "$root/assets/icon/icon_argb.inc"
+"$tools/make_theme_icons" --check "$root/assets/icon/hicolor"

@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds both programs and runs every test: the core's unit tests,
-# the assets and Windows resources checks, and the end-to-end tests of both programs (the
-# Windows one under Wine), each under its own private Xvfb.
+# Installs what is missing, builds both programs and the packages, and runs every test: the
+# core's unit tests, the assets and Windows resources checks, the end-to-end tests of both
+# programs (the Windows one under Wine), each under its own private Xvfb, and the packages'
+# checks (the .deb installed into a clean Debian root, played and purged).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh --test
 
 scripts/build-all.sh
+scripts/package.sh
 ctest --preset linux -j2
 # Which Windows build the Wine tests played, and why (CTest keeps passing tests' output here).
 grep -h '^\[ e2e \] playing' build/linux/Testing/Temporary/LastTest.log || true

@@ -13,12 +13,13 @@
 #include <string>
 #include <vector>
 
+#include "icon_art.h"
+
 namespace {
 
-constexpr int kSource = 16;
-constexpr int kSize = 32;
+constexpr int kSize = icon_art::kSize;
 
-using Bitmap = std::array<std::array<bool, kSize>, kSize>;  // true = black stroke
+using icon_art::Bitmap;
 
 // The classic 16-colour VGA palette, RGB; strokes use index 0 (black).
 constexpr uint32_t kVga[16] = {0x000000, 0x800000, 0x008000, 0x808000, 0x000080, 0x800080, 0x008080, 0xC0C0C0,
@@ -27,22 +28,6 @@ constexpr uint32_t kVga[16] = {0x000000, 0x800000, 0x008000, 0x808000, 0x000080,
 bool fail(const std::string& what) {
     std::cerr << "make_icon: " << what << '\n';
     return false;
-}
-
-bool readBitmap(const char* path, Bitmap& out) {
-    std::ifstream in(path);
-    if (!in) return fail(std::string("cannot open ") + path);
-    std::vector<std::string> rows;
-    for (std::string line; std::getline(in, line);) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (line.size() != kSource || line.find_first_not_of("#.") != std::string::npos)
-            return fail(std::string(path) + ": every row must be 16 of '#' or '.'");
-        rows.push_back(line);
-    }
-    if (rows.size() != kSource) return fail(std::string(path) + ": expected 16 rows");
-    for (int y = 0; y < kSize; ++y)
-        for (int x = 0; x < kSize; ++x) out[y][x] = rows[y / 2][x / 2] == '#';
-    return true;
 }
 
 void put16(std::vector<uint8_t>& b, unsigned v) {
@@ -211,7 +196,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     Bitmap bmp{};
-    if (!readBitmap(argv[1], bmp)) return 1;
+    if (!icon_art::Read(argv[1], bmp, "make_icon")) return 1;
     const std::vector<uint8_t> ico = encodeIco(bmp);
     const std::string argb = encodeArgb(bmp);
     return writeFile(argv[2], ico.data(), ico.size()) && writeFile(argv[3], argb.data(), argb.size()) ? 0 : 1;

@@ -1,5 +1,6 @@
 // Bad surroundings: no X display to show on, junk on the command line, no Japanese font. With no
-// display the game says so in one line and fails; otherwise it plays as usual.
+// display the game says so in one line and fails; junk arguments are refused before any window;
+// without the font it plays as usual.
 // clang-format off
 #include <gtest/gtest.h>  // ahead of Xlib, whose None macro breaks it
 // clang-format on
@@ -11,9 +12,11 @@
 #include <sstream>
 
 #include "options.h"
+#include "polling.h"
 #include "run_environment.h"
 #include "session.h"
 #include "spots.h"
+#include "zelkoria_version.h"
 
 namespace e2e {
 namespace {
@@ -75,16 +78,99 @@ void PlayARound(Session& game, const std::string& when) {
   ExpectCleanEnd(game, "after clicking the button " + when);
 }
 
-TEST(BadSurroundings, ArgumentsAreIgnored) {
-  Session game(Surroundings{
-      .windowManager = true,
-      .env = {},
-      .arguments = "--help -display :99999 -geometry 10x10+900+700 --version '/?' 'two words'"});
-  game.Start();
-  EXPECT_EQ(game.Client().width, 482);
-  EXPECT_EQ(game.Client().height, 417);
-  PlayARound(game, "with junk arguments");
+// The command line is answered before any display is opened: with none, the version, the
+// usage and the refusal of an unknown option all come as they would with one. The stream the
+// answer must not use is sent to /dev/null, so what is left shows it went to the right one.
+struct CommandLineCase {
+  const char* name;
+  const char* arguments;
+  int status;
+  const char* discarded;  // the stream thrown away: "2>/dev/null" (stderr) or ">/dev/null"
+  std::string firstLine;  // what the kept stream's first line starts with
+  bool oneLine;           // the answer is a single line
+};
+
+void PrintTo(const CommandLineCase& c, std::ostream* out) { *out << c.arguments; }
+
+class CommandLineWithoutADisplay : public ::testing::TestWithParam<CommandLineCase> {};
+
+TEST_P(CommandLineWithoutADisplay, IsAnsweredOnTheRightStream) {
+  ASSERT_TRUE(RunSetupError().empty()) << RunSetupError();
+  const CommandLineCase& c = GetParam();
+  const std::string dir = MakeTestDir();
+  const std::string log = dir + "/game.log";
+  EnvChanges env = GameEnvironment("");
+  env["DISPLAY"] = std::nullopt;
+  Child game =
+      Child::SpawnShell(GetOptions().game + " " + c.arguments + " " + c.discarded, env, log);
+  const auto status = game.WaitExit(Patience());
+  game.Stop();
+  if (GetOptions().wine) EndWineProcesses(dir + "/wineserver.log");
+  ASSERT_TRUE(status.has_value()) << "the game was still running " << Patience().count()
+                                  << " ms after `" << c.arguments << "`; its log:\n"
+                                  << TailOfFile(log);
+  EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == c.status)
+      << "after `" << c.arguments << "` the game " << DescribeStatus(*status)
+      << "; expected status " << c.status;
+  const std::vector<std::string> lines = NonEmptyLines(ReadFile(log));
+  ASSERT_FALSE(lines.empty()) << "nothing on the kept stream after `" << c.arguments << "`";
+  EXPECT_EQ(lines[0].substr(0, c.firstLine.size()), c.firstLine) << "after `" << c.arguments << "`";
+  if (c.oneLine) {
+    EXPECT_EQ(lines.size(), 1u) << "after `" << c.arguments << "`:\n" << ReadFile(log);
+  }
+  EXPECT_EQ(SanitizerReport(log), "");
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    BadSurroundings, CommandLineWithoutADisplay,
+    ::testing::Values(CommandLineCase{"Version", "--version", 0, "2>/dev/null",
+                                      std::string("zelkoria ") + zelkoria::app::kVersion, true},
+                      CommandLineCase{"Help", "--help", 0, "2>/dev/null",
+                                      "Usage: zelkoria [--help | --version]", false},
+                      CommandLineCase{"UnknownOption", "--fullscreen", 2, ">/dev/null",
+                                      "zelkoria: unknown option '--fullscreen'", true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// On a desktop too, an argument the game does not take ends it with status 2 and one line naming
+// the argument, before any window shows: a typo must not trap the player.
+struct Junk {
+  const char* name;
+  const char* arguments;
+  const char* named;  // what the one line must hold
+};
+
+void PrintTo(const Junk& j, std::ostream* out) { *out << j.arguments; }
+
+class JunkArguments : public ::testing::TestWithParam<Junk> {};
+
+TEST_P(JunkArguments, AreRefusedBeforeAnyWindow) {
+  const Junk& junk = GetParam();
+  Session game(Surroundings{.windowManager = true, .env = {}, .arguments = junk.arguments});
+  game.Launch();
+  bool windowSeen = false;
+  PollUntil(Patience(), [&] {
+    windowSeen = windowSeen || game.x().FindForm1().has_value();
+    return !game.Running();
+  });
+  const int status = game.WaitForExit(std::string("after starting with `") + junk.arguments + "`");
+  EXPECT_FALSE(windowSeen) << "Form1 showed after `" << junk.arguments << "`";
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2)
+      << "after `" << junk.arguments << "` the game " << DescribeStatus(status);
+  const std::vector<std::string> lines = NonEmptyLines(ReadFile(game.GameLog()));
+  ASSERT_EQ(lines.size(), 1u) << "expected one line; the log:\n" << TailOfFile(game.GameLog());
+  EXPECT_NE(lines[0].find(junk.named), std::string::npos) << lines[0];
+  Point read;
+  EXPECT_TRUE(game.PointerFreed(&read)) << "the pointer is held after `" << junk.arguments << "`";
+}
+
+INSTANTIATE_TEST_SUITE_P(BadSurroundings, JunkArguments,
+                         ::testing::Values(Junk{"XToolkitOptions",
+                                                "-display :99999 -geometry 10x10+900+700",
+                                                "unknown option '-display'"},
+                                           Junk{"WindowsHelp", "'/?'", "unexpected argument '/?'"},
+                                           Junk{"WordsBeforeHelp", "'two words' --help",
+                                                "unexpected argument 'two words'"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct FontSetting {
   const char* name;
