@@ -28,6 +28,10 @@ struct Surroundings {
   bool windowManager = true;  // openbox from the start; else StartWindowManager() later
   EnvChanges env;             // on top of the game's usual environment
   std::string arguments;      // appended to the --game command
+  // The screen density as a multiple of 96 dpi, set before the game starts (Xft.dpi on the
+  // display; under Wine, LogPixels in the prefix for this sitting only), on a screen large enough
+  // for Form1 at that many times its size. Form1 is looked for at that size.
+  int scale = 1;
 };
 
 class Session {
@@ -106,6 +110,8 @@ class Session {
 
  private:
   [[noreturn]] void Fail(const std::string& what) const;
+  // Sets the screen density the game will find (dpi = 96 x scale).
+  void SetDensity(int scale);
 
   Surroundings surroundings_;
   std::string dir_;
@@ -114,6 +120,7 @@ class Session {
   Child game_;
   Window form1_ = None;
   int failuresAtStart_ = 0;
+  bool densitySet_ = false;
 };
 
 // --- Routines many tests share (session_routines.cpp). ---

@@ -69,11 +69,11 @@ std::vector<Window> XProbe::ViewableWindowsTitled(std::string_view title) const 
   return found;
 }
 
-std::optional<Window> XProbe::FindForm1() const {
+std::optional<Window> XProbe::FindForm1(int scale) const {
   for (Window window : ViewableWindowsTitled(kTitle)) {
     XWindowAttributes a;
-    if (XGetWindowAttributes(display_, window, &a) && a.width == kClientWidth &&
-        a.height == kClientHeight) {
+    if (XGetWindowAttributes(display_, window, &a) && a.width == kClientWidth * scale &&
+        a.height == kClientHeight * scale) {
       return window;
     }
   }
