@@ -80,10 +80,9 @@ void Session::SetDensity(int scale) {
   if (!GetOptions().wine) {
     commands.push_back("printf 'Xft.dpi: " + dpi + "\\n' | xrdb -nocpp -merge");
   } else {
-    for (const char* key : {"HKCU\\Control Panel\\Desktop", "HKCC\\Software\\Fonts"}) {
-      commands.push_back(std::string("wine reg add '") + key + "' /v LogPixels /t REG_DWORD /d " +
-                         dpi + " /f");
-    }
+    // What winecfg sets; Wine 8 reads it ahead of the machine's HKCC\Software\Fonts value.
+    commands.push_back("wine reg add 'HKCU\\Control Panel\\Desktop' /v LogPixels /t REG_DWORD /d " +
+                       dpi + " /f");
   }
   for (const std::string& command : commands) {
     if (const int status = RunCommand(command, "density.log"); status != 0) {
