@@ -18,8 +18,8 @@ MessageBoxLayout LayOutMessageBox(const std::vector<std::string>& lines, int sca
   int textWidth = 0;
   for (const std::string& line : lines) textWidth = std::max(textWidth, LineWidth(line, measure));
   const int textHeight = static_cast<int>(lines.size()) * kLineHeight;
-  const int width = std::max(kMessageBoxMinWidth,
-                             (std::max(textWidth, kButtonWidth) + 2 * kMargin) * scale);
+  const int width =
+      std::max(kMessageBoxMinWidth, (std::max(textWidth, kButtonWidth) + 2 * kMargin) * scale);
   const int height = (kMargin + textHeight + kMargin + kButtonHeight + kMargin) * scale;
   const auto centred = [width](int size) { return (width - size) / 2; };
   return {

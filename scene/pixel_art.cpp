@@ -16,10 +16,13 @@ std::vector<unsigned char> ResizeNearest(std::span<const unsigned char> pixels, 
   std::vector<unsigned char> out(static_cast<std::size_t>(newWidth) * newHeight * bytes);
   auto target = out.begin();
   for (int y = 0; y < newHeight; ++y) {
-    const std::size_t row = static_cast<std::size_t>(static_cast<long long>(y) * height / newHeight);
+    const std::size_t row =
+        static_cast<std::size_t>(static_cast<long long>(y) * height / newHeight);
     for (int x = 0; x < newWidth; ++x) {
-      const std::size_t column = static_cast<std::size_t>(static_cast<long long>(x) * width / newWidth);
-      const auto source = pixels.begin() + static_cast<std::ptrdiff_t>((row * width + column) * bytes);
+      const std::size_t column =
+          static_cast<std::size_t>(static_cast<long long>(x) * width / newWidth);
+      const auto source =
+          pixels.begin() + static_cast<std::ptrdiff_t>((row * width + column) * bytes);
       target = std::copy(source, source + static_cast<std::ptrdiff_t>(bytes), target);
     }
   }

@@ -13,10 +13,9 @@ HFONT SceneFont(int pixels) {
   for (const auto& [size, font] : fonts) {
     if (size == pixels) return font;
   }
-  const HFONT font =
-      ::CreateFontW(-pixels, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, SHIFTJIS_CHARSET,
-                    OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                    FIXED_PITCH | FF_MODERN, L"MS Gothic");
+  const HFONT font = ::CreateFontW(-pixels, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
+                                   SHIFTJIS_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                                   DEFAULT_QUALITY, FIXED_PITCH | FF_MODERN, L"MS Gothic");
   fonts.emplace_back(pixels, font);
   return font;
 }

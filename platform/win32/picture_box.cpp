@@ -51,8 +51,8 @@ void Paint(HWND window, PictureBoxState& state) {
     HGDIOBJ old = ::SelectObject(source, state.picture.bitmap);
     const int scale = Form1Scale();
     ::SetStretchBltMode(dc, COLORONCOLOR);  // whole pixels, never blended
-    ::StretchBlt(dc, 0, 0, state.picture.width * scale, state.picture.height * scale, source, 0,
-                 0, state.picture.width, state.picture.height, SRCCOPY);
+    ::StretchBlt(dc, 0, 0, state.picture.width * scale, state.picture.height * scale, source, 0, 0,
+                 state.picture.width, state.picture.height, SRCCOPY);
     ::SelectObject(source, old);
     ::DeleteDC(source);
   }

@@ -129,13 +129,14 @@ void OnLeftButtonUp(LPARAM lParam) {
 // at the scale for it, in the place Windows suggests, and the confinement is taken again for
 // the new client area.
 void OnDpiChanged(HWND window, UINT dpi, const RECT& suggested) {
-  g_scale = ChooseScale(dpi, ::MonitorFromRect(&suggested, MONITOR_DEFAULTTONEAREST), kStyle,
-                        kExStyle);
+  g_scale =
+      ChooseScale(dpi, ::MonitorFromRect(&suggested, MONITOR_DEFAULTTONEAREST), kStyle, kExStyle);
   const SIZE size = WindowSizeFor(g_scale, dpi, kStyle, kExStyle);
   ::SetWindowPos(window, nullptr, suggested.left, suggested.top, size.cx, size.cy,
                  SWP_NOZORDER | SWP_NOACTIVATE);
   for (const Child& child : g_children) {
-    const scene::PixelRect box = scene::ToDevice(scene::BoxPixels(scene::Find(child.object)), g_scale);
+    const scene::PixelRect box =
+        scene::ToDevice(scene::BoxPixels(scene::Find(child.object)), g_scale);
     ::MoveWindow(child.window, box.x, box.y, box.width, box.height, TRUE);
     ::SendMessageW(child.window, WM_SETFONT,
                    reinterpret_cast<WPARAM>(SceneFont(scene::kFontPixels * g_scale)), TRUE);
@@ -147,8 +148,8 @@ void OnDpiChanged(HWND window, UINT dpi, const RECT& suggested) {
 
 // Asked before WM_DPICHANGED: the size that keeps the client area a whole multiple of the scene.
 bool ScaledSizeFor(HWND window, UINT dpi, SIZE* size) {
-  const int scale = ChooseScale(dpi, ::MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST),
-                                kStyle, kExStyle);
+  const int scale =
+      ChooseScale(dpi, ::MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), kStyle, kExStyle);
   *size = WindowSizeFor(scale, dpi, kStyle, kExStyle);
   return true;
 }
@@ -243,8 +244,8 @@ HWND CreateForm1(HINSTANCE instance) {
   if (g_form1 == nullptr) return nullptr;
   // Only a window has a monitor and so a dpi: the scale is chosen now, while it is hidden.
   const UINT dpi = WindowDpi(g_form1);
-  g_scale = ChooseScale(dpi, ::MonitorFromWindow(g_form1, MONITOR_DEFAULTTONEAREST), kStyle,
-                        kExStyle);
+  g_scale =
+      ChooseScale(dpi, ::MonitorFromWindow(g_form1, MONITOR_DEFAULTTONEAREST), kStyle, kExStyle);
   const SIZE size = WindowSizeFor(g_scale, dpi, kStyle, kExStyle);
   if (size.cx != frame.right - frame.left || size.cy != frame.bottom - frame.top) {
     ::SetWindowPos(g_form1, nullptr, 0, 0, size.cx, size.cy,

@@ -41,7 +41,8 @@ HICON MakeIcon(int size) {
   for (int y = 0; y < size; ++y) {
     for (int x = 0; x < size; ++x) {
       if (bgra[(static_cast<std::size_t>(y) * size + x) * 4 + 3] == 0) {
-        mask[static_cast<std::size_t>(y) * stride + x / 8] |= static_cast<unsigned char>(0x80 >> (x % 8));
+        mask[static_cast<std::size_t>(y) * stride + x / 8] |=
+            static_cast<unsigned char>(0x80 >> (x % 8));
       }
     }
   }

@@ -26,8 +26,7 @@ const DecodedPicture& Dragon(scene::Rgb back, int scale) {
 
 }  // namespace
 
-PictureBox::PictureBox(const scene::SceneObject& object, int scale,
-                       std::function<void()> onFocus)
+PictureBox::PictureBox(const scene::SceneObject& object, int scale, std::function<void()> onFocus)
     : Fl_Widget(0, 0, 0, 0),
       id_(object.id),
       back_(BackColor(object)),

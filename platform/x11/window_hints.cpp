@@ -79,8 +79,8 @@ bool ReadExtents(Display* display, Window window, Atom extents, FrameSize* frame
   unsigned long count = 0, after = 0;
   unsigned char* data = nullptr;
   bool read = false;
-  if (XGetWindowProperty(display, window, extents, 0, 4, False, XA_CARDINAL, &type, &format,
-                         &count, &after, &data) == Success &&
+  if (XGetWindowProperty(display, window, extents, 0, 4, False, XA_CARDINAL, &type, &format, &count,
+                         &after, &data) == Success &&
       data != nullptr && format == 32 && count == 4) {
     const long* values = reinterpret_cast<const long*>(data);
     *frame = {static_cast<int>(values[0] + values[1]), static_cast<int>(values[2] + values[3])};
@@ -100,7 +100,8 @@ void ShowWithGameHints(Fl_Window& window, bool withIcon, int scale) {
   char* names[] = {motifName, iconName};
   Atom atoms[2] = {};
   XInternAtoms(display, names, 2, False, atoms);  // before the grab: keeps it short
-  const std::vector<unsigned long> icon = withIcon ? IconProperty(scale) : std::vector<unsigned long>{};
+  const std::vector<unsigned long> icon =
+      withIcon ? IconProperty(scale) : std::vector<unsigned long>{};
 
   XGrabServer(display);
   window.show();

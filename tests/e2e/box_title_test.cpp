@@ -23,7 +23,7 @@ struct Tease {
 };
 
 constexpr Tease kTeases[] = {
-    {"Label2", {420, 30}}, {"Label3", {420, 120}}, {"Label4", {420, 200}},
+    {"Label2", {420, 30}},  {"Label3", {420, 120}},  {"Label4", {420, 200}},
     {"Label5", {420, 260}}, {"Picture1", {80, 300}},
 };
 
@@ -51,7 +51,8 @@ std::optional<Span> TitleSpan(const Image& bar) {
     for (int x = 0; x < bar.width(); ++x) {
       const Rgb c = bar.At(x, y);
       const int difference = std::abs(c.r - int(mode >> 16 & 0xFF)) +
-                             std::abs(c.g - int(mode >> 8 & 0xFF)) + std::abs(c.b - int(mode & 0xFF));
+                             std::abs(c.g - int(mode >> 8 & 0xFF)) +
+                             std::abs(c.b - int(mode & 0xFF));
       if (difference > 120) marked[x] = true;
     }
   }

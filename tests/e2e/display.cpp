@@ -99,9 +99,9 @@ void PrivateDisplay::StartXvfb(const std::string& screen) {
   if (pipe2(fds, O_CLOEXEC) != 0) throw std::runtime_error("pipe2 failed");
   const std::string log = logDir_ + "/xvfb.log";
   try {
-    xvfb_ = Child::Spawn({"Xvfb", "-displayfd", "3", "-screen", "0", screen, "-dpi", "96",
-                          "-nolisten", "tcp"},
-                         {}, log, fds[1]);
+    xvfb_ = Child::Spawn(
+        {"Xvfb", "-displayfd", "3", "-screen", "0", screen, "-dpi", "96", "-nolisten", "tcp"}, {},
+        log, fds[1]);
   } catch (...) {
     close(fds[0]);
     close(fds[1]);

@@ -182,7 +182,9 @@ TEST_F(Scale2Scene, TheIconComesEnlargedToo) {
     if (w == 0 || h == 0 || at + 2 + w * h > icon->size()) break;
     if (w == 64 && h == 64) {
       found = true;
-      const auto pixel = [&](unsigned long x, unsigned long y) { return (*icon)[at + 2 + y * 64 + x]; };
+      const auto pixel = [&](unsigned long x, unsigned long y) {
+        return (*icon)[at + 2 + y * 64 + x];
+      };
       int opaque = 0, broken = 0;
       for (unsigned long y = 0; y < 64; y += 2) {
         for (unsigned long x = 0; x < 64; x += 2) {
@@ -267,7 +269,8 @@ TEST(Scale2, TheButtonLetsThePlayerOut) {
   bool sawBox = false;
   const int status = game.WaitForExit("after clicking the button at scale 2", &sawBox);
   EXPECT_FALSE(sawBox) << "a box showed before the game ended";
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the game " << DescribeStatus(status);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+      << "the game " << DescribeStatus(status);
   Point read;
   EXPECT_TRUE(game.PointerFreed(&read)) << "the pointer is still held: (0,0) read back " << read;
 }

@@ -34,9 +34,9 @@ Session::Session(const Surroundings& surroundings) : surroundings_(surroundings)
   dir_ = MakeTestDir();
   // At 1280 x 1024 Form1 fits twice its size with its frame; larger scales get more room.
   const int scale = surroundings.scale;
-  const std::string screen = scale == 1 ? "1024x768x24"
-                                        : std::to_string(640 * scale) + "x" +
-                                              std::to_string(512 * scale) + "x24";
+  const std::string screen =
+      scale == 1 ? "1024x768x24"
+                 : std::to_string(640 * scale) + "x" + std::to_string(512 * scale) + "x24";
   display_ = std::make_unique<PrivateDisplay>(dir_, surroundings.windowManager, screen);
   x_ = std::make_unique<XProbe>(display_->name());
 }

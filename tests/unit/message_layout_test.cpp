@@ -15,7 +15,9 @@ struct Message {
 
 const Message kMessages[] = {
     {"short", {"無駄無駄（笑）"}, 84},
-    {"wrapped", {"俺は遺伝子操作によってうまれた龍だ、どこかにここから出るアイ", "テムがあるはず"}, 360},
+    {"wrapped",
+     {"俺は遺伝子操作によってうまれた龍だ、どこかにここから出るアイ", "テムがあるはず"},
+     360},
     {"empty", {""}, 0},
 };
 
@@ -26,9 +28,9 @@ TEST(MessageBoxLayout, AtLeast200PixelsWideWithTextAndButtonCentred) {
       const MessageBoxLayout box = LayOutMessageBox(m.lines, scale);
       EXPECT_EQ(box.width, std::max(200, (std::max(m.textWidth, 75) + 24) * scale));
       EXPECT_EQ(box.fontPixels, 12 * scale);
-      EXPECT_EQ(box.text, (PixelRect{(box.width - m.textWidth * scale) / 2, 12 * scale,
-                                     m.textWidth * scale,
-                                     12 * scale * static_cast<int>(m.lines.size())}));
+      EXPECT_EQ(box.text,
+                (PixelRect{(box.width - m.textWidth * scale) / 2, 12 * scale, m.textWidth * scale,
+                           12 * scale * static_cast<int>(m.lines.size())}));
       EXPECT_EQ(box.button.width, 75 * scale);
       EXPECT_EQ(box.button.height, 23 * scale);
       EXPECT_LE(std::abs(box.button.x - (box.width - box.button.x - box.button.width)), 1);

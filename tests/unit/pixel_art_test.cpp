@@ -22,7 +22,8 @@ TEST(ResizeNearest, EnlargesEachPixelIntoABlock) {
 TEST(ResizeNearest, ADoubledDrawingGoesToAnyMultipleOfItsSize) {
   std::vector<unsigned char> doubled(32 * 32);
   for (int y = 0; y < 32; ++y) {
-    for (int x = 0; x < 32; ++x) doubled[y * 32 + x] = static_cast<unsigned char>((y / 2) * 16 + x / 2);
+    for (int x = 0; x < 32; ++x)
+      doubled[y * 32 + x] = static_cast<unsigned char>((y / 2) * 16 + x / 2);
   }
   for (int size : {16, 48, 64}) {
     const std::vector<unsigned char> out = ResizeNearest(doubled, 32, 32, 1, size, size);

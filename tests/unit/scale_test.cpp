@@ -28,12 +28,12 @@ TEST(Scale, FromDensityAndWhatTheWorkAreaHoldsWithTheFrame) {
       {288, 3840, 2160, 2, 25, 3},
       {288, 1920, 1080, 2, 25, 2},  // three times 417 rows and a title bar are too high
       {384, 2560, 1440, 2, 25, 3},
-      {192, 1024, 768, 2, 25, 1},   // too small for twice the window: lowered to 1
-      {192, 966, 859, 2, 25, 2},    // a frame and client area that fill the work area exactly
-      {192, 966, 858, 2, 25, 1},    // one row short
-      {192, 965, 859, 2, 25, 1},    // one column short
-      {192, 964, 834, 0, 0, 2},     // no frame (no window manager)
-      {96, 320, 240, 2, 25, 1},     // never below 1, even where the window cannot fit
+      {192, 1024, 768, 2, 25, 1},  // too small for twice the window: lowered to 1
+      {192, 966, 859, 2, 25, 2},   // a frame and client area that fill the work area exactly
+      {192, 966, 858, 2, 25, 1},   // one row short
+      {192, 965, 859, 2, 25, 1},   // one column short
+      {192, 964, 834, 0, 0, 2},    // no frame (no window manager)
+      {96, 320, 240, 2, 25, 1},    // never below 1, even where the window cannot fit
       {0, 3840, 2160, 2, 25, 1},
       {-192, 3840, 2160, 2, 25, 1},
       {NAN, 3840, 2160, 2, 25, 1},
@@ -52,9 +52,9 @@ TEST(Scale, DevicePixelsGoBackToTheLogicalPixelTheyLieIn) {
     int device, scale, logical;
   };
   const Case cases[] = {
-      {0, 1, 0},     {481, 1, 481}, {-1, 1, -1},  {0, 2, 0},    {1, 2, 0},
+      {0, 1, 0},     {481, 1, 481}, {-1, 1, -1},   {0, 2, 0},   {1, 2, 0},
       {351, 2, 175}, {352, 2, 176}, {963, 2, 481}, {-1, 2, -1}, {-2, 2, -1},
-      {-3, 2, -2},   {2, 3, 0},     {3, 3, 1},    {-1, 3, -1},  {-4, 3, -2},
+      {-3, 2, -2},   {2, 3, 0},     {3, 3, 1},     {-1, 3, -1}, {-4, 3, -2},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(ToLogical(c.device, c.scale), c.logical) << c.device << " at scale " << c.scale;
