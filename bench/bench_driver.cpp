@@ -38,10 +38,24 @@ void WaitForCleanDesktop(Probe& probe) {
   std::fprintf(stderr, "bench: the desktop is not clean after a run\n");
 }
 
+// The density the next program started finds: Xft.dpi on the display, or LogPixels in Wine's
+// prefix (which Wine reads as each program starts). Scale 1 is the usual 96 dpi.
+void SetDensity(Probe& probe, const Options& options, int scale) {
+  static int current = 1;
+  if (scale == current) return;
+  current = scale;
+  if (options.wine) {
+    RunAndWait({"wine", "reg", "add", "HKCU\\Control Panel\\Desktop", "/v", "LogPixels", "/t",
+                "REG_DWORD", "/d", std::to_string(96 * scale), "/f"});
+  } else {
+    probe.SetXftDpi(scale == 1 ? 0 : 96 * scale);
+  }
+}
+
 // Clicks Label2 and times the message box's arrival; closes the box with Return.
-void TimeClicks(Probe& probe, Window window, int clicks, RunFigures& figures) {
+void TimeClicks(Probe& probe, Window window, int scale, int clicks, RunFigures& figures) {
   for (int k = 0; k < clicks; ++k) {
-    probe.Click(window, kLabel2X, kLabel2Y);
+    probe.Click(window, kLabel2X * scale, kLabel2Y * scale);
     double clicked = NowMs();
     Window box = 0;
     while (box == 0 && NowMs() < clicked + 5000 && !g_interrupted) {
@@ -66,9 +80,11 @@ void TimeClicks(Probe& probe, Window window, int clicks, RunFigures& figures) {
   }
 }
 
+// One run of a program; the game at `scale` (the reference always at 1).
 RunFigures MeasureRun(Probe& probe, const Options& options, const std::vector<std::string>& command,
-                      SceneKind kind, bool announce) {
+                      SceneKind kind, int scale, bool announce) {
   RunFigures figures;
+  SetDensity(probe, options, scale);
   std::vector<std::string> argv = command;
   if (options.wine) argv.insert(argv.begin(), "wine");
   double start = NowMs();
@@ -89,7 +105,9 @@ RunFigures MeasureRun(Probe& probe, const Options& options, const std::vector<st
       trapped = true;
     }
     if (!settled && tick % 3 == 0) {  // a full grab of the window costs the server more
-      if (window == 0) window = probe.FindWindow(kTitle, kClientWidth, kClientHeight);
+      if (window == 0) {
+        window = probe.FindWindow(kTitle, kClientWidth * scale, kClientHeight * scale);
+      }
       bool changed, finished;
       if (window != 0 && probe.Snapshot(window, kind, &changed, &finished)) {
         if (changed) lastChange = NowMs();
@@ -126,11 +144,47 @@ RunFigures MeasureRun(Probe& probe, const Options& options, const std::vector<st
   }
   if (after.rssKb >= 0) figures.rssKb = static_cast<double>(after.rssKb);
 
-  if (kind == SceneKind::Game && window != 0) TimeClicks(probe, window, options.clicks, figures);
+  if (kind == SceneKind::Game && window != 0) {
+    TimeClicks(probe, window, scale, options.clicks, figures);
+  }
   EndChild(pid);
   if (program != pid) EndChild(program);
   WaitForCleanDesktop(probe);
   return figures;
+}
+
+// The game drawn at the scale against the same game at 1, run by run: painting more pixels must
+// not delay the trap.
+void PrintScaleTable(const std::string& platform, const Options& options,
+                     const std::vector<RunFigures>& atOne, const std::vector<RunFigures>& scaled) {
+  const std::pair<const char*, double RunFigures::*> kCompared[] = {
+      {"time to trap (ms)", &RunFigures::trapMs},
+      {"CPU time to trap (ms)", &RunFigures::trapCpuMs},
+      {"scene painted (ms)", &RunFigures::paintedMs},
+      {"resident memory (KiB)", &RunFigures::rssKb},
+  };
+  std::vector<Metric> metrics;
+  for (const auto& [name, field] : kCompared) {
+    Metric metric{name, {}, {}};
+    for (std::size_t i = 0; i < atOne.size(); ++i) {
+      metric.game.push_back(scaled[i].*field);
+      metric.reference.push_back(atOne[i].*field);
+    }
+    metrics.push_back(metric);
+  }
+  Metric clicks{"click to message box (ms)", {}, {}};
+  for (const RunFigures& run : scaled) {
+    clicks.game.insert(clicks.game.end(), run.clickMs.begin(), run.clickMs.end());
+  }
+  for (const RunFigures& run : atOne) {
+    clicks.reference.insert(clicks.reference.end(), run.clickMs.begin(), run.clickMs.end());
+  }
+  metrics.push_back(clicks);
+  const std::string s = std::to_string(options.scale);
+  const std::string scaleColumn = "scale " + s, ratioColumn = s + "/1";
+  PrintTable(platform + ": the game at scale " + s + " (" + std::to_string(96 * options.scale) +
+                 " dpi) against scale 1, " + std::to_string(options.runs) + " runs each",
+             metrics, {scaleColumn.c_str(), "scale 1", ratioColumn.c_str()});
 }
 
 int Main(int argc, char** argv) {
@@ -146,7 +200,11 @@ int Main(int argc, char** argv) {
   std::signal(SIGINT, OnInterrupt);
   std::signal(SIGTERM, OnInterrupt);
   XSession desktop;
-  if (!desktop.Start()) return 1;
+  // Form1 at scale 2 and its frame fit 1280 x 1024; the scale-1 runs share that screen.
+  const std::string screen = options.scale == 1 ? "1024x768x24"
+                                                : std::to_string(640 * options.scale) + "x" +
+                                                      std::to_string(512 * options.scale) + "x24";
+  if (!desktop.Start(screen)) return 1;
   WineSession wine;
   if (options.wine && !wine.Start(options.winePrefix, options.keeper)) return 1;
   Probe probe;
@@ -160,25 +218,44 @@ int Main(int argc, char** argv) {
               options.game.front().c_str(), options.reference.front().c_str(), options.runs,
               options.warmups);
   std::printf("  priority (nice) of the desktop and the programs: %d\n", options.nice);
+  if (options.scale > 1) {
+    std::printf("  the game also at scale %d (%d dpi), every run on a %s screen\n", options.scale,
+                96 * options.scale, screen.c_str());
+  }
   if (options.wine) {
     std::printf("  Wine desktop kept up between runs by: %s\n",
                 options.keeper.empty() ? "nothing" : options.keeper.c_str());
   }
   std::fflush(stdout);
+  const bool scaled = options.scale > 1;
   for (int i = 0; i < options.warmups && !g_interrupted; ++i) {
-    MeasureRun(probe, options, options.game, SceneKind::Game, i == 0);
-    MeasureRun(probe, options, options.reference, SceneKind::Reference, i == 0);
+    MeasureRun(probe, options, options.game, SceneKind::Game, 1, i == 0);
+    MeasureRun(probe, options, options.reference, SceneKind::Reference, 1, i == 0);
+    if (scaled) MeasureRun(probe, options, options.game, SceneKind::Game, options.scale, false);
   }
 
-  std::vector<RunFigures> game(options.runs), reference(options.runs);
+  std::vector<RunFigures> game(options.runs), reference(options.runs), gameScaled(options.runs);
+  const auto runGame = [&](int i) {
+    game[i] = MeasureRun(probe, options, options.game, SceneKind::Game, 1, false);
+  };
+  const auto runScaled = [&](int i) {
+    if (scaled) {
+      gameScaled[i] =
+          MeasureRun(probe, options, options.game, SceneKind::Game, options.scale, false);
+    }
+  };
   for (int i = 0; i < options.runs && !g_interrupted; ++i) {
     // Alternating which goes first keeps slow drifts of a shared machine out of the ratios.
-    if (i % 2 == 0) game[i] = MeasureRun(probe, options, options.game, SceneKind::Game, false);
-    reference[i] = MeasureRun(probe, options, options.reference, SceneKind::Reference, false);
-    if (i % 2 == 1) game[i] = MeasureRun(probe, options, options.game, SceneKind::Game, false);
+    if (i % 2 == 0) runGame(i);
+    if (i % 2 == 1) runScaled(i);
+    reference[i] = MeasureRun(probe, options, options.reference, SceneKind::Reference, 1, false);
+    if (i % 2 == 1) runGame(i);
+    if (i % 2 == 0) runScaled(i);
     PrintRun("game", i, game[i]);
     PrintRun("reference", i, reference[i]);
+    if (scaled) PrintRun(("game x" + std::to_string(options.scale)).c_str(), i, gameScaled[i]);
   }
+  SetDensity(probe, options, 1);  // a prefix that is kept must not stay at another density
   if (g_interrupted) {
     std::fprintf(stderr, "bench: interrupted\n");
     return 130;
@@ -213,6 +290,7 @@ int Main(int argc, char** argv) {
   std::snprintf(title, sizeof title, "%s, %d runs each, idle period %g s", platform.c_str(),
                 options.runs, options.idleMs / 1e3);
   PrintTable(title, metrics);
+  if (scaled) PrintScaleTable(platform, options, game, gameScaled);
   return 0;
 }
 

@@ -13,7 +13,7 @@ namespace fs = std::filesystem;
 const char kUsage[] =
     "usage: bench_driver [--game CMD] [--reference CMD] [--runs N] [--clicks N]\n"
     "                    [--idle SECONDS] [--warmups N] [--wine] [--wine-prefix DIR]\n"
-    "                    [--keeper EXE|none] [--nice N]\n";
+    "                    [--keeper EXE|none] [--nice N] [--scale N]\n";
 
 namespace {
 
@@ -38,6 +38,7 @@ bool ParseOptions(int argc, char** argv, Options& options) {
       {"--wine-prefix", [&](const char* v) { options.wine = true, options.winePrefix = v; }},
       {"--keeper", [&](const char* v) { options.keeper = v; }},
       {"--nice", [&](const char* v) { options.nice = std::atoi(v); }},
+      {"--scale", [&](const char* v) { options.scale = std::atoi(v); }},
   };
   for (int i = 1; i < argc; ++i) {
     const std::string flag = argv[i];
@@ -64,7 +65,8 @@ bool ParseOptions(int argc, char** argv, Options& options) {
   }
   if (options.keeper == "none") options.keeper.clear();
   return options.runs > 0 && options.clicks >= 0 && options.warmups >= 0 && options.idleMs >= 0 &&
-         !options.game.empty() && !options.reference.empty();
+         options.scale >= 1 && options.scale <= 4 && !options.game.empty() &&
+         !options.reference.empty();
 }
 
 }  // namespace bench

@@ -7,6 +7,7 @@
 #include <sys/shm.h>
 
 #include <cstring>
+#include <string>
 
 namespace bench {
 namespace {
@@ -48,11 +49,15 @@ bool AnyIn(XImage* image, int x0, int y0, int x1, int y1, Test test) {
 
 bool ShowsFinishedScene(XImage* image, SceneKind kind) {
   if (image->width < 482 || image->height < 417) return false;
+  // The game at a scale draws the same scene that many times larger.
+  const int s = kind == SceneKind::Game ? image->width / 482 : 1;
   // Label2's first line for the game; the reference's text stands in the same place.
-  bool labelText = AnyIn(image, 360, 8, 480, 20, IsCyan);
+  bool labelText = AnyIn(image, 360 * s, 8 * s, 480 * s, 20 * s, IsCyan);
   if (kind == SceneKind::Reference) return labelText;
-  return labelText && IsWhite(PixelAt(image, 24, 100)) && IsBlueish(PixelAt(image, 352, 300)) &&
-         AnyIn(image, 8, 176, 163, 413, IsLit) && IsLit(PixelAt(image, 420, 352));
+  return labelText && IsWhite(PixelAt(image, 24 * s, 100 * s)) &&
+         IsBlueish(PixelAt(image, 352 * s, 300 * s)) &&
+         AnyIn(image, 8 * s, 176 * s, 163 * s, 413 * s, IsLit) &&
+         IsLit(PixelAt(image, 420 * s, 352 * s));
 }
 
 }  // namespace
@@ -71,12 +76,16 @@ bool Probe::Open() {
 
 Probe::~Probe() {
   if (display_ == nullptr) return;
-  if (shared_ != nullptr) {
-    XShmDetach(display_, &segment_);
-    XDestroyImage(shared_);
-    shmdt(segment_.shmaddr);
-  }
+  DropSharedImage();
   XCloseDisplay(display_);
+}
+
+void Probe::DropSharedImage() {
+  if (shared_ == nullptr) return;
+  XShmDetach(display_, &segment_);
+  XDestroyImage(shared_);
+  shmdt(segment_.shmaddr);
+  shared_ = nullptr;
 }
 
 bool Probe::WarpToCornerIsClamped() {
@@ -142,6 +151,9 @@ Window Probe::Search(Window parent, const char* name, int width, int height, Win
 
 // MIT-SHM spares the server the copy of the whole image down the socket on every poll.
 XImage* Probe::Capture(Window window, int width, int height) {
+  if (shared_ != nullptr && (shared_->width != width || shared_->height != height)) {
+    DropSharedImage();
+  }
   if (shared_ == nullptr && XShmQueryExtension(display_)) {
     Screen* screen = DefaultScreenOfDisplay(display_);
     shared_ = XShmCreateImage(display_, DefaultVisualOfScreen(screen), DefaultDepthOfScreen(screen),
@@ -188,6 +200,18 @@ void Probe::Click(Window window, int x, int y) {
   XTestFakeMotionEvent(display_, DefaultScreen(display_), rootX, rootY, CurrentTime);
   XTestFakeButtonEvent(display_, 1, True, CurrentTime);
   XTestFakeButtonEvent(display_, 1, False, CurrentTime);
+  XSync(display_, False);
+}
+
+void Probe::SetXftDpi(int dpi) {
+  if (dpi > 0) {
+    const std::string resources = "Xft.dpi:\t" + std::to_string(dpi) + "\n";
+    XChangeProperty(display_, root_, XA_RESOURCE_MANAGER, XA_STRING, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(resources.data()),
+                    static_cast<int>(resources.size()));
+  } else {
+    XDeleteProperty(display_, root_, XA_RESOURCE_MANAGER);
+  }
   XSync(display_, False);
 }
 

@@ -34,14 +34,17 @@ class Probe {
   // XTest input, at a point in the window's own coordinates.
   void Click(Window window, int x, int y);
   void PressReturn();
+  // The Xft.dpi resource programs started from now on find; 0 removes it.
+  void SetXftDpi(int dpi);
 
  private:
   bool Matches(Window window, const char* name, int width, int height);
   Window Search(Window parent, const char* name, int width, int height, Window exclude);
   XImage* Capture(Window window, int width, int height);
+  void DropSharedImage();
   Display* display_ = nullptr;
   Atom clientList_ = None;
-  XImage* shared_ = nullptr;  // MIT-SHM image, reused while the size stays the same
+  XImage* shared_ = nullptr;  // MIT-SHM image, made anew when the window's size changes
   XShmSegmentInfo segment_{};
   std::vector<char> lastFrame_;
   bool lastFinished_ = false;

@@ -14,11 +14,11 @@
 namespace bench {
 namespace fs = std::filesystem;
 
-bool XSession::Start() {
+bool XSession::Start(const std::string& screen) {
   int pipeFds[2];
   if (pipe(pipeFds) != 0) return false;
   // Xvfb writes the display number it picked to the inherited descriptor.
-  server_ = Spawn({"Xvfb", "-displayfd", std::to_string(pipeFds[1]), "-screen", "0", "1024x768x24",
+  server_ = Spawn({"Xvfb", "-displayfd", std::to_string(pipeFds[1]), "-screen", "0", screen,
                    "-nolisten", "tcp"});
   close(pipeFds[1]);
   std::string number;

@@ -10,8 +10,9 @@ namespace bench {
 
 class XSession {
  public:
-  // Starts Xvfb on a free display (1024x768x24), points DISPLAY at it and starts openbox.
-  bool Start();
+  // Starts Xvfb on a free display (screen as WIDTHxHEIGHTxDEPTH), points DISPLAY at it and
+  // starts openbox.
+  bool Start(const std::string& screen = "1024x768x24");
   void Stop();
   ~XSession() { Stop(); }
 
