@@ -104,7 +104,10 @@ RunFigures MeasureRun(Probe& probe, const Options& options, const std::vector<st
       figures.trapCpuMs = ReadProc(FindProgramPid(pid, command.front())).runMs;
       trapped = true;
     }
-    if (!settled && tick % 3 == 0) {  // a full grab of the window costs the server more
+    // A full grab of the window costs the server the program waits on, the more the larger the
+    // window: only every third tick, and only once the trap is timed (both programs paint
+    // after their trap, so no change of the scene is missed).
+    if (!settled && trapped && tick % 3 == 0) {
       if (window == 0) {
         window = probe.FindWindow(kTitle, kClientWidth * scale, kClientHeight * scale);
       }

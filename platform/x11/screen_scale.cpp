@@ -30,6 +30,9 @@ double XftDpi(Display* display) {
   return dpi;
 }
 
+// More than any window manager's title bar and borders add, even on a dense screen.
+constexpr int kLargestFrame = 160;
+
 struct Size {
   int width, height;
 };
@@ -69,6 +72,10 @@ int ChooseScreenScale() {
   // Scale 1 is the floor: no need to ask the window manager anything.
   if (scene::NearestScale(dpi) == 1) return 1;
   const Size work = WorkArea(fl_display);
+  // Asking the window manager for its frame costs a round trip before the trap; where the work
+  // area leaves room for any frame, the answer could not change the scale.
+  const int roomy = scene::ChooseScale(dpi, work.width, work.height, kLargestFrame, kLargestFrame);
+  if (roomy == scene::ChooseScale(dpi, work.width, work.height, 0, 0)) return roomy;
   const FrameSize frame = GameFrameSize();
   return scene::ChooseScale(dpi, work.width, work.height, frame.width, frame.height);
 }

@@ -275,5 +275,25 @@ TEST(Scale2, TheButtonLetsThePlayerOut) {
   EXPECT_TRUE(game.PointerFreed(&read)) << "the pointer is still held: (0,0) read back " << read;
 }
 
+// Twice the size fits a screen 850 rows high (834 rows) but not with openbox's title bar over it;
+// 860 rows leave room for both. The Linux program asks openbox for its frame where it matters.
+// (Under Wine the frame the program reckons with is Windows', not the one openbox draws.)
+TEST(Scale2, FormWithItsFrameMustFitTheScreenAtTwiceItsSize) {
+  if (GetOptions().wine) GTEST_SKIP() << "the frame is the window manager's only on X11";
+  {
+    Surroundings tooShort;
+    tooShort.screen = "1024x850x24";
+    Session game(tooShort);
+    ASSERT_EQ(game.RunCommand("printf 'Xft.dpi: 192\\n' | xrdb -nocpp -merge", "xrdb.log"), 0);
+    game.Start();  // fails unless Form1 comes at 482 x 417
+    game.WaitUntilImprisoned();
+  }
+  Surroundings roomy = AtScale2();
+  roomy.screen = "1024x860x24";
+  Session game(roomy);
+  game.Start();  // fails unless Form1 comes at 964 x 834
+  game.WaitUntilImprisoned();
+}
+
 }  // namespace
 }  // namespace e2e

@@ -26,18 +26,22 @@ std::string Seconds(std::chrono::milliseconds d) {
   return out.str();
 }
 
+// At 1280 x 1024 Form1 fits twice its size with its frame; larger scales get more room.
+std::string ScreenFor(const Surroundings& surroundings) {
+  const int scale = surroundings.scale;
+  if (!surroundings.screen.empty()) return surroundings.screen;
+  if (scale == 1) return "1024x768x24";
+  return std::to_string(640 * scale) + "x" + std::to_string(512 * scale) + "x24";
+}
+
 }  // namespace
 
 Session::Session(const Surroundings& surroundings) : surroundings_(surroundings) {
   if (!RunSetupError().empty()) throw SessionFailure(RunSetupError());
   failuresAtStart_ = ::testing::UnitTest::GetInstance()->failed_test_count();
   dir_ = MakeTestDir();
-  // At 1280 x 1024 Form1 fits twice its size with its frame; larger scales get more room.
-  const int scale = surroundings.scale;
-  const std::string screen =
-      scale == 1 ? "1024x768x24"
-                 : std::to_string(640 * scale) + "x" + std::to_string(512 * scale) + "x24";
-  display_ = std::make_unique<PrivateDisplay>(dir_, surroundings.windowManager, screen);
+  display_ =
+      std::make_unique<PrivateDisplay>(dir_, surroundings.windowManager, ScreenFor(surroundings));
   x_ = std::make_unique<XProbe>(display_->name());
 }
 

@@ -32,6 +32,7 @@ struct Surroundings {
   // display; under Wine, LogPixels in the prefix for this sitting only), on a screen large enough
   // for Form1 at that many times its size. Form1 is looked for at that size.
   int scale = 1;
+  std::string screen{};  // Xvfb's WIDTHxHEIGHTxDEPTH; empty: 1024x768x24, or room for the scale
 };
 
 class Session {
