@@ -4,6 +4,7 @@
 #include <FL/x.H>
 #include <X11/Xresource.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "platform/x11/window_hints.h"
@@ -37,28 +38,25 @@ struct Size {
   int width, height;
 };
 
-// The current desktop's _NET_WORKAREA, or the whole screen where the window manager gives none.
+// The work area the window manager gives (_NET_WORKAREA), or the whole screen where it gives
+// none. Desktops seldom differ; the smallest holds on any of them, and takes one round trip.
 Size WorkArea(Display* display) {
   const int screen = DefaultScreen(display);
   Size size{DisplayWidth(display, screen), DisplayHeight(display, screen)};
-  const Window root = RootWindow(display, screen);
-  long desktop = 0;
   Atom type = None;
   int format = 0;
   unsigned long count = 0, after = 0;
   unsigned char* data = nullptr;
-  if (XGetWindowProperty(display, root, XInternAtom(display, "_NET_CURRENT_DESKTOP", False), 0, 1,
-                         False, XA_CARDINAL, &type, &format, &count, &after, &data) == Success &&
-      data != nullptr && format == 32 && count == 1) {
-    desktop = *reinterpret_cast<const long*>(data);
-  }
-  if (data != nullptr) XFree(data);
-  data = nullptr;
-  if (XGetWindowProperty(display, root, XInternAtom(display, "_NET_WORKAREA", False), desktop * 4,
-                         4, False, XA_CARDINAL, &type, &format, &count, &after, &data) == Success &&
-      data != nullptr && format == 32 && count == 4) {
-    const long* area = reinterpret_cast<const long*>(data);
-    if (area[2] > 0 && area[3] > 0) size = {static_cast<int>(area[2]), static_cast<int>(area[3])};
+  if (XGetWindowProperty(display, RootWindow(display, screen),
+                         XInternAtom(display, "_NET_WORKAREA", False), 0, 4 * 64, False,
+                         XA_CARDINAL, &type, &format, &count, &after, &data) == Success &&
+      data != nullptr && format == 32) {
+    const long* areas = reinterpret_cast<const long*>(data);
+    for (unsigned long i = 0; i + 4 <= count; i += 4) {
+      if (areas[i + 2] <= 0 || areas[i + 3] <= 0) continue;
+      size.width = std::min(size.width, static_cast<int>(areas[i + 2]));
+      size.height = std::min(size.height, static_cast<int>(areas[i + 3]));
+    }
   }
   if (data != nullptr) XFree(data);
   return size;
