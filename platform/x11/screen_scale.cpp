@@ -39,7 +39,8 @@ struct Size {
 };
 
 // The work area the window manager gives (_NET_WORKAREA), or the whole screen where it gives
-// none. Desktops seldom differ; the smallest holds on any of them, and takes one round trip.
+// none. Desktops seldom differ; the smallest holds on any of them, with no look-up of the
+// current one before the trap.
 Size WorkArea(Display* display) {
   const int screen = DefaultScreen(display);
   Size size{DisplayWidth(display, screen), DisplayHeight(display, screen)};
