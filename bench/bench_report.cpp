@@ -51,9 +51,10 @@ void PrintRun(const char* who, int index, const RunFigures& figures) {
   std::fflush(stdout);
 }
 
-void PrintTable(const std::string& title, const std::vector<Metric>& metrics) {
+void PrintTable(const std::string& title, const std::vector<Metric>& metrics,
+                const Columns& columns) {
   std::printf("\n%s\n", title.c_str());
-  std::printf("  %-34s %14s %14s %12s\n", "metric", "game median", "ref median", "game/ref");
+  std::printf("  %-34s %14s %14s %12s\n", "metric", columns.game, columns.reference, columns.ratio);
   for (const Metric& metric : metrics) {
     std::printf("  %-34s %14s %14s %12s\n", metric.name.c_str(),
                 Format(Median(metric.game), 1).c_str(), Format(Median(metric.reference), 1).c_str(),

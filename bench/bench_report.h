@@ -31,6 +31,13 @@ double Median(std::vector<double> values);  // ignores missing values
 double MedianRatio(const Metric& metric);
 
 void PrintRun(const char* who, int index, const RunFigures& figures);
-void PrintTable(const std::string& title, const std::vector<Metric>& metrics);
+// The columns name what Metric::game and Metric::reference hold and their ratio.
+struct Columns {
+  const char* game = "game median";
+  const char* reference = "ref median";
+  const char* ratio = "game/ref";
+};
+void PrintTable(const std::string& title, const std::vector<Metric>& metrics,
+                const Columns& columns = {});
 
 }  // namespace bench

@@ -16,7 +16,8 @@ struct SurfaceFill {
   OleColor color;
 };
 
-// One line of a label: drawn from (x, top) in a 12-pixel line, clipped to the label's box.
+// One line of a label: drawn from (x, top) in a line as high as the font, clipped to the
+// label's box.
 struct SurfaceText {
   int x, top;
   std::string text;  // UTF-8
@@ -28,8 +29,11 @@ struct SurfaceText {
 struct FormSurface {
   std::vector<SurfaceFill> fills;
   std::vector<SurfaceText> texts;
+  int fontPixels;  // the text's size and line height
 };
 
-FormSurface LayOutFormSurface(const Measure& measure = FixedMeasure);
+// In device pixels at the given scale. Lines break where they do at scale 1 (the measure is
+// in logical pixels), so a label reads the same at every density.
+FormSurface LayOutFormSurface(int scale = 1, const Measure& measure = FixedMeasure);
 
 }  // namespace zelkoria::scene

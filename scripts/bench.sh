@@ -3,7 +3,8 @@
 # reference program: the Linux/X11 program natively, then the Windows program under Wine (the
 # run says which of its two builds it played and why).
 # Each run gets its own private Xvfb + openbox desktop (and a temporary Wine prefix).
-#   scripts/bench.sh [driver options]   e.g. --runs 11; they apply to both tables
+#   scripts/bench.sh [driver options]   e.g. --runs 11, or --scale 2 to compare the game at
+#                                       192 dpi with itself at 96; they apply to both programs
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh --test

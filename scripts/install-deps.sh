@@ -27,7 +27,7 @@ packages_i386=()
 if [ "$want_test" -eq 1 ]; then
   packages+=(
     libgtest-dev googletest libxtst-dev
-    xvfb openbox x11-utils xauth
+    xvfb openbox x11-utils x11-xserver-utils xauth
     g++-mingw-w64-i686 binutils-mingw-w64-i686 g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64
     python3 python3-pefile
     # The desktop icons' generator (assets/), and what scripts/package.sh and its checks use:

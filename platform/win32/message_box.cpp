@@ -9,6 +9,7 @@
 #include "platform/win32/wide_text.h"
 #include "platform/win32/window.h"
 #include "scene/geometry.h"
+#include "scene/message_layout.h"
 
 namespace zelkoria::win32 {
 namespace {
@@ -16,6 +17,27 @@ namespace {
 // The box's own thread runs its modal loop; these hooks live only while it is open.
 thread_local HHOOK t_placeHook = nullptr;
 thread_local HHOOK t_watchHook = nullptr;
+
+// Windows makes a box wide enough for its caption; Wine makes it as wide as its text, and the
+// window manager's title bar then shows "Zelkoria" cut short. Such a box is widened as the
+// game's own X11 box is, its contents moved along to stay in the middle.
+void WidenForTitle(HWND box) {
+  RECT frame{};
+  ::GetWindowRect(box, &frame);
+  const int width = frame.right - frame.left;
+  if (width >= scene::kMessageBoxMinWidth) return;
+  const int shift = (scene::kMessageBoxMinWidth - width) / 2;
+  ::SetWindowPos(box, nullptr, 0, 0, scene::kMessageBoxMinWidth, frame.bottom - frame.top,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  for (HWND child = ::GetWindow(box, GW_CHILD); child != nullptr;
+       child = ::GetWindow(child, GW_HWNDNEXT)) {
+    RECT place{};
+    ::GetWindowRect(child, &place);
+    ::MapWindowPoints(nullptr, box, reinterpret_cast<POINT*>(&place), 2);
+    ::SetWindowPos(child, nullptr, place.left + shift, place.top, 0, 0,
+                   SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+}
 
 // Over Form1's client area and inside the confinement, where the confined cursor reaches OK.
 void Place(HWND box) {
@@ -53,10 +75,19 @@ LRESULT CALLBACK PlaceHook(int code, WPARAM wParam, LPARAM lParam) {
 }
 
 // The box taking the foreground is what drops the confinement, so each activation or focus
-// change seen by this thread puts it back if it is gone.
+// change seen by this thread puts it back if it is gone. A box is also widened here if need be.
 LRESULT CALLBACK WatchHook(int code, WPARAM wParam, LPARAM lParam) {
   if (code == HC_ACTION) {
-    switch (reinterpret_cast<const CWPRETSTRUCT*>(lParam)->message) {
+    const auto* sent = reinterpret_cast<const CWPRETSTRUCT*>(lParam);
+    switch (sent->message) {
+      case WM_INITDIALOG:
+        // The box's layout is final only now (Wine activates the box, and so places it, while
+        // its buttons are still being laid out).
+        if (IsMessageBox(sent->hwnd)) {
+          WidenForTitle(sent->hwnd);
+          Place(sent->hwnd);
+        }
+        break;
       case WM_ACTIVATE:
       case WM_ACTIVATEAPP:
       case WM_NCACTIVATE:

@@ -1,5 +1,6 @@
-// Picture1's window class: paints the GIF unscaled from its top-left over the box's back
-// colour, takes the focus when pressed, and reports a press and release inside as a click.
+// Picture1's window class: paints the GIF from its top-left over the box's back colour, each
+// pixel a block as wide as the scale, takes the focus when pressed, and reports a press and
+// release inside as a click.
 #include "platform/win32/picture_box.h"
 
 #include <windowsx.h>
@@ -9,8 +10,9 @@
 #include "platform/platform.h"
 #include "platform/win32/picture.h"
 #include "platform/win32/scene_paint.h"
+#include "platform/win32/window.h"
 #include "scene/dragon_picture.h"
-#include "scene/geometry.h"
+#include "scene/scale.h"
 
 namespace zelkoria::win32 {
 namespace {
@@ -47,7 +49,10 @@ void Paint(HWND window, PictureBoxState& state) {
   if (state.picture.bitmap != nullptr) {
     HDC source = ::CreateCompatibleDC(dc);
     HGDIOBJ old = ::SelectObject(source, state.picture.bitmap);
-    ::BitBlt(dc, 0, 0, state.picture.width, state.picture.height, source, 0, 0, SRCCOPY);
+    const int scale = Form1Scale();
+    ::SetStretchBltMode(dc, COLORONCOLOR);  // whole pixels, never blended
+    ::StretchBlt(dc, 0, 0, state.picture.width * scale, state.picture.height * scale, source, 0, 0,
+                 state.picture.width, state.picture.height, SRCCOPY);
     ::SelectObject(source, old);
     ::DeleteDC(source);
   }
@@ -115,9 +120,10 @@ void RegisterClassOnce(HINSTANCE instance) {
 
 }  // namespace
 
-HWND CreatePictureBox(HWND parent, HINSTANCE instance, const scene::SceneObject& object, int id) {
+HWND CreatePictureBox(HWND parent, HINSTANCE instance, const scene::SceneObject& object, int id,
+                      int scale) {
   RegisterClassOnce(instance);
-  const scene::PixelRect box = scene::BoxPixels(object);
+  const scene::PixelRect box = scene::ToDevice(scene::BoxPixels(object), scale);
   // The state lives as long as the program, like the window; nothing to free on destroy.
   static std::forward_list<PictureBoxState> states;
   PictureBoxState& state = states.emplace_front();

@@ -23,10 +23,10 @@ COLORREF SceneColor(scene::OleColor color) {
   return RGB(rgb.r, rgb.g, rgb.b);
 }
 
-void PaintForm1(HDC dc) {
-  const scene::FormSurface surface = scene::LayOutFormSurface();
+void PaintForm1(HDC dc, int scale) {
+  const scene::FormSurface surface = scene::LayOutFormSurface(scale);
   for (const scene::SurfaceFill& fill : surface.fills) Fill(dc, fill.rect, SceneColor(fill.color));
-  HGDIOBJ oldFont = ::SelectObject(dc, SceneFont());
+  HGDIOBJ oldFont = ::SelectObject(dc, SceneFont(surface.fontPixels));
   ::SetBkMode(dc, TRANSPARENT);
   ::SetTextAlign(dc, TA_LEFT | TA_TOP | TA_NOUPDATECP);
   for (const scene::SurfaceText& run : surface.texts) {

@@ -9,7 +9,7 @@ namespace zelkoria::win32 {
 
 COLORREF SceneColor(scene::OleColor color);
 
-// Paints the whole client area into dc.
-void PaintForm1(HDC dc);
+// Paints the whole client area, at the scale, into dc.
+void PaintForm1(HDC dc, int scale);
 
 }  // namespace zelkoria::win32

@@ -12,9 +12,12 @@
 #include "platform/win32/font.h"
 #include "platform/win32/picture_box.h"
 #include "platform/win32/scene_paint.h"
+#include "platform/win32/screen_scale.h"
 #include "platform/win32/wide_text.h"
+#include "platform/win32/window_icon.h"
 #include "scene/geometry.h"
 #include "scene/keyboard.h"
+#include "scene/scale.h"
 #include "scene/text_layout.h"
 
 namespace zelkoria::win32 {
@@ -31,6 +34,7 @@ struct Child {
 };
 
 HWND g_form1 = nullptr;
+int g_scale = 1;
 std::vector<Child> g_children;  // the native children, in creation order
 HWND g_lastFocus = nullptr;     // the child to give the focus back to on reactivation
 bool g_loaded = false;
@@ -44,14 +48,16 @@ HWND CreateButton(HWND parent, HINSTANCE instance, const scene::SceneObject& obj
     if (!caption.empty()) caption += "\r\n";
     caption += line;
   }
-  const scene::PixelRect box = scene::BoxPixels(object);
+  const scene::PixelRect box = scene::ToDevice(scene::BoxPixels(object), g_scale);
   HWND button = ::CreateWindowExW(
       0, L"BUTTON", Widen(caption).c_str(),
       WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON | BS_MULTILINE | BS_CENTER | BS_VCENTER,
       box.x, box.y, box.width, box.height, parent,
       reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
-  if (button != nullptr)
-    ::SendMessageW(button, WM_SETFONT, reinterpret_cast<WPARAM>(SceneFont()), FALSE);
+  if (button != nullptr) {
+    ::SendMessageW(button, WM_SETFONT,
+                   reinterpret_cast<WPARAM>(SceneFont(scene::kFontPixels * g_scale)), FALSE);
+  }
   return button;
 }
 
@@ -62,7 +68,7 @@ void CreateChildren(HWND form1, HINSTANCE instance) {
     if (object.kind == scene::ObjectKind::CommandButton) {
       window = CreateButton(form1, instance, object, id++);
     } else if (object.kind == scene::ObjectKind::PictureBox) {
-      window = CreatePictureBox(form1, instance, object, id++);
+      window = CreatePictureBox(form1, instance, object, id++, g_scale);
     }
     if (window != nullptr) g_children.push_back({object.id, window});
   }
@@ -72,11 +78,11 @@ void CreateChildren(HWND form1, HINSTANCE instance) {
 void Paint(HWND window) {
   PAINTSTRUCT ps;
   HDC dc = ::BeginPaint(window, &ps);
-  const scene::PixelRect area = scene::ClientArea();
+  const scene::PixelRect area = scene::ToDevice(scene::ClientArea(), g_scale);
   HDC buffer = ::CreateCompatibleDC(dc);
   HBITMAP bitmap = ::CreateCompatibleBitmap(dc, area.width, area.height);
   HGDIOBJ old = ::SelectObject(buffer, bitmap);
-  PaintForm1(buffer);
+  PaintForm1(buffer, g_scale);
   ::BitBlt(dc, 0, 0, area.width, area.height, buffer, 0, 0, SRCCOPY);
   ::SelectObject(buffer, old);
   ::DeleteObject(bitmap);
@@ -104,13 +110,48 @@ void OnActivate(WPARAM wParam) {
   RestoreLostConfinement();
 }
 
+// Where a mouse message happened, in the scene's logical pixels.
+POINT LogicalPoint(LPARAM lParam) {
+  return {scene::ToLogical(GET_X_LPARAM(lParam), g_scale),
+          scene::ToLogical(GET_Y_LPARAM(lParam), g_scale)};
+}
+
 void OnLeftButtonUp(LPARAM lParam) {
   if (!g_pressed) return;
   g_pressed = false;
   ::ReleaseCapture();
-  const auto target =
-      scene::ClickTarget(g_press.x, g_press.y, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+  const POINT release = LogicalPoint(lParam);
+  const auto target = scene::ClickTarget(g_press.x, g_press.y, release.x, release.y);
   if (target) app::Form1_Click(*target);
+}
+
+// The window has moved to a monitor of another density: everything is laid out and drawn anew
+// at the scale for it, in the place Windows suggests, and the confinement is taken again for
+// the new client area.
+void OnDpiChanged(HWND window, UINT dpi, const RECT& suggested) {
+  g_scale =
+      ChooseScale(dpi, ::MonitorFromRect(&suggested, MONITOR_DEFAULTTONEAREST), kStyle, kExStyle);
+  const SIZE size = WindowSizeFor(g_scale, dpi, kStyle, kExStyle);
+  ::SetWindowPos(window, nullptr, suggested.left, suggested.top, size.cx, size.cy,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+  for (const Child& child : g_children) {
+    const scene::PixelRect box =
+        scene::ToDevice(scene::BoxPixels(scene::Find(child.object)), g_scale);
+    ::MoveWindow(child.window, box.x, box.y, box.width, box.height, TRUE);
+    ::SendMessageW(child.window, WM_SETFONT,
+                   reinterpret_cast<WPARAM>(SceneFont(scene::kFontPixels * g_scale)), TRUE);
+  }
+  SetWindowIcons(window, g_scale);
+  ::InvalidateRect(window, nullptr, FALSE);
+  if (g_loaded && !g_unloaded) app::Form1_Moved();
+}
+
+// Asked before WM_DPICHANGED: the size that keeps the client area a whole multiple of the scene.
+bool ScaledSizeFor(HWND window, UINT dpi, SIZE* size) {
+  const int scale =
+      ChooseScale(dpi, ::MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), kStyle, kExStyle);
+  *size = WindowSizeFor(scale, dpi, kStyle, kExStyle);
+  return true;
 }
 
 LRESULT CALLBACK Form1Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -122,7 +163,7 @@ LRESULT CALLBACK Form1Proc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
       return 0;
     case WM_LBUTTONDOWN:
       g_pressed = true;
-      g_press = {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+      g_press = LogicalPoint(lParam);
       ::SetCapture(window);
       return 0;
     case WM_LBUTTONUP:
@@ -160,6 +201,11 @@ LRESULT CALLBACK Form1Proc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
     case WM_MOVE:  // the client area's new place; the core takes the confinement along
       if (g_loaded && !g_unloaded) app::Form1_Moved();
       return 0;
+    case WM_DPICHANGED:
+      OnDpiChanged(window, LOWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
+      return 0;
+    case kGetDpiScaledSize:
+      return ScaledSizeFor(window, static_cast<UINT>(wParam), reinterpret_cast<SIZE*>(lParam));
     case WM_CLOSE:
       Unload();
       return 0;
@@ -195,10 +241,23 @@ HWND CreateForm1(HINSTANCE instance) {
   g_form1 = ::CreateWindowExW(kExStyle, kClassName, Widen(scene::kForm1.caption).c_str(), kStyle,
                               CW_USEDEFAULT, CW_USEDEFAULT, frame.right - frame.left,
                               frame.bottom - frame.top, nullptr, nullptr, instance, nullptr);
+  if (g_form1 == nullptr) return nullptr;
+  // Only a window has a monitor and so a dpi: the scale is chosen now, while it is hidden.
+  const UINT dpi = WindowDpi(g_form1);
+  g_scale =
+      ChooseScale(dpi, ::MonitorFromWindow(g_form1, MONITOR_DEFAULTTONEAREST), kStyle, kExStyle);
+  const SIZE size = WindowSizeFor(g_scale, dpi, kStyle, kExStyle);
+  if (size.cx != frame.right - frame.left || size.cy != frame.bottom - frame.top) {
+    ::SetWindowPos(g_form1, nullptr, 0, 0, size.cx, size.cy,
+                   SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  SetWindowIcons(g_form1, g_scale);
   return g_form1;
 }
 
 HWND Form1Window() { return g_form1; }
+
+int Form1Scale() { return g_scale; }
 
 HWND ObjectWindow(scene::ObjectName object) {
   for (const Child& child : g_children) {

@@ -7,17 +7,20 @@
 
 #include "platform/platform.h"
 #include "platform/x11/scene_paint.h"
-#include "scene/geometry.h"
+#include "scene/scale.h"
 #include "scene/text_layout.h"
 
 namespace zelkoria::x11 {
 
-CommandButton::CommandButton(const scene::SceneObject& object, std::function<void()> onFocus)
-    : Fl_Button(scene::BoxPixels(object).x, scene::BoxPixels(object).y,
-                scene::BoxPixels(object).width, scene::BoxPixels(object).height),
+CommandButton::CommandButton(const scene::SceneObject& object, int scale,
+                             std::function<void()> onFocus)
+    : Fl_Button(0, 0, 0, 0),
       id_(object.id),
       lines_(scene::ButtonCaptionLines(object)),
+      fontPixels_(scene::kFontPixels * scale),
       onFocus_(std::move(onFocus)) {
+  const scene::PixelRect box = scene::ToDevice(scene::BoxPixels(object), scale);
+  resize(box.x, box.y, box.width, box.height);
   callback([](Fl_Widget* widget, void*) {
     app::Form1_Click(static_cast<CommandButton*>(widget)->id_);
   });
@@ -45,9 +48,9 @@ int CommandButton::handle(int event) {
 void CommandButton::draw() {
   Fl_Button::draw();  // face and focus box; the label itself is empty
   fl_color(active_r() ? labelcolor() : fl_inactive(labelcolor()));
-  const int top = y() + (h() - static_cast<int>(lines_.size()) * scene::kLineHeight) / 2;
+  const int top = y() + (h() - static_cast<int>(lines_.size()) * fontPixels_) / 2;
   fl_push_clip(x(), y(), w(), h());
-  DrawTextLines(lines_, x(), top, w());
+  DrawTextLines(lines_, x(), top, fontPixels_, w());
   fl_pop_clip();
 }
 

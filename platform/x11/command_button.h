@@ -1,4 +1,5 @@
-// Command1: a default push button whose caption is the core's wrapped lines, centred.
+// Command1: a default push button whose caption is the core's wrapped lines, centred, all of it
+// at the scale.
 #pragma once
 
 #include <FL/Fl_Button.H>
@@ -15,7 +16,7 @@ namespace zelkoria::x11 {
 class CommandButton : public Fl_Button {
  public:
   // onFocus runs whenever the button takes the keyboard focus.
-  CommandButton(const scene::SceneObject& object, std::function<void()> onFocus);
+  CommandButton(const scene::SceneObject& object, int scale, std::function<void()> onFocus);
   int handle(int event) override;
 
  protected:
@@ -24,6 +25,7 @@ class CommandButton : public Fl_Button {
  private:
   scene::ObjectName id_;
   std::vector<std::string> lines_;
+  int fontPixels_;
   std::function<void()> onFocus_;
 };
 

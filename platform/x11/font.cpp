@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <string>
 
-#include "scene/text_layout.h"
 
 namespace zelkoria::x11 {
 namespace {
@@ -78,16 +77,16 @@ Fl_Font SceneFont() {
   return FL_FREE_FONT;
 }
 
-void UseSceneFont() { fl_font(SceneFont(), scene::kFontPixels); }
+void UseSceneFont(int pixels) { fl_font(SceneFont(), pixels); }
 
-int SceneBaseline() {
-  UseSceneFont();
+int SceneBaseline(int pixels) {
+  UseSceneFont(pixels);
   const int ascent = fl_height() - fl_descent();
-  const int descent = std::min(fl_descent(), scene::kLineHeight / 4);
+  const int descent = std::min(fl_descent(), pixels / 4);
   // IPAGothic at 12 px reports a 13-pixel cell (ascent 11, descent 2). Its descent stays inside
   // the line, and the cell's top row, blank in CJK faces, is the one let out: ideographs then
   // fill rows 0 to 10 of their 12, with the gap below them, as a bitmap font of that size does.
-  return std::clamp(std::min(ascent, scene::kLineHeight - descent), 1, scene::kLineHeight);
+  return std::clamp(std::min(ascent, pixels - descent), 1, pixels);
 }
 
 }  // namespace zelkoria::x11

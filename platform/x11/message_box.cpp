@@ -1,12 +1,12 @@
-// ShowMessage: a small modal box with the core's wrapped text and one OK button. It sits, frame
-// and all, inside Form1's client area, the only place the held cursor can reach it.
+// ShowMessage: a small modal box with the core's wrapped text and one OK button, laid out by the
+// core at Form1's scale. It sits, frame and all, inside Form1's client area, the only place the
+// held cursor can reach it.
 #include <FL/Fl.H>
 #include <FL/Fl_Button.H>
 #include <FL/Fl_Window.H>
 #include <FL/fl_draw.H>
 #include <FL/x.H>
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -16,28 +16,28 @@
 #include "platform/x11/window.h"
 #include "platform/x11/window_hints.h"
 #include "scene/geometry.h"
+#include "scene/message_layout.h"
 #include "scene/text_layout.h"
 
 namespace zelkoria::platform {
 namespace {
 
-constexpr int kMargin = 12;
-constexpr int kButtonWidth = 75;
-constexpr int kButtonHeight = 23;
-
 class MessageText : public Fl_Widget {
  public:
-  MessageText(int x, int y, int w, int h, std::vector<std::string> lines)
-      : Fl_Widget(x, y, w, h), lines_(std::move(lines)) {}
+  MessageText(const scene::PixelRect& box, int fontPixels, std::vector<std::string> lines)
+      : Fl_Widget(box.x, box.y, box.width, box.height),
+        lines_(std::move(lines)),
+        fontPixels_(fontPixels) {}
 
  protected:
   void draw() override {
     fl_color(FL_FOREGROUND_COLOR);
-    x11::DrawTextLines(lines_, x(), y());
+    x11::DrawTextLines(lines_, x(), y(), fontPixels_);
   }
 
  private:
   std::vector<std::string> lines_;
+  int fontPixels_;
 };
 
 // Enter, Space and Escape all close the box, whichever widget has the focus.
@@ -72,6 +72,9 @@ std::vector<std::string> SplitLines(std::string_view text) {
   }
   return lines;
 }
+
+// Without a font nothing is drawn, so the text takes no width.
+int NoText(char32_t) { return 0; }
 
 struct Extents {
   long left = 0, right = 0, top = 0, bottom = 0;
@@ -118,30 +121,25 @@ void PlaceOverForm1(Fl_Window& box) {
 
 void ShowMessage(std::string_view text) {
   std::vector<std::string> lines = SplitLines(text);
+  const x11::Form1Window* form1 = x11::TheForm1();
+  const int scale = form1 != nullptr ? form1->scale() : 1;
   // The measure the core wrapped the text with: the scene font is monospace at 12/6 pixels.
-  int textWidth = 0;
-  if (x11::HasAnyFont()) {
-    for (const std::string& line : lines) {
-      textWidth = std::max(textWidth, scene::LineWidth(line, scene::FixedMeasure));
-    }
-  }
-  const int textHeight = static_cast<int>(lines.size()) * scene::kLineHeight;
-  const int width = std::max(textWidth, kButtonWidth) + 2 * kMargin;
-  const int height = kMargin + textHeight + kMargin + kButtonHeight + kMargin;
+  const scene::MessageBoxLayout layout = scene::LayOutMessageBox(
+      lines, scale, x11::HasAnyFont() ? scene::Measure(scene::FixedMeasure) : NoText);
 
-  MessageWindow box(width, height);
+  MessageWindow box(layout.width, layout.height);
   box.label(scene::kApplicationTitle.data());
   box.xclass("zelkoria");
-  new MessageText(kMargin, kMargin, textWidth, textHeight, std::move(lines));
-  auto* ok = new Fl_Button((width - kButtonWidth) / 2, height - kMargin - kButtonHeight,
-                           kButtonWidth, kButtonHeight, x11::HasAnyFont() ? "OK" : nullptr);
+  new MessageText(layout.text, layout.fontPixels, std::move(lines));
+  auto* ok = new Fl_Button(layout.button.x, layout.button.y, layout.button.width,
+                           layout.button.height, x11::HasAnyFont() ? "OK" : nullptr);
   ok->labelfont(x11::SceneFont());
-  ok->labelsize(scene::kFontPixels);
+  ok->labelsize(layout.fontPixels);
   ok->callback([](Fl_Widget* button, void*) { button->window()->hide(); });
   box.end();
   box.set_modal();  // FLTK then keeps Form1's clicks and keys away; it grabs nothing
   PlaceOverForm1(box);
-  x11::ShowWithGameHints(box, /*withIcon=*/false);
+  x11::ShowWithGameHints(box, /*withIcon=*/false, scale);
   while (box.shown()) Fl::wait();
 }
 

@@ -5,6 +5,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
+
+#include "scene/pixel_art.h"
 
 namespace zelkoria::x11 {
 namespace {
@@ -70,6 +73,16 @@ DecodedPicture DecodeGif(std::span<const unsigned char> bytes, scene::Rgb transp
   }
   DGifCloseFile(gif, &error);
   return picture;
+}
+
+DecodedPicture Enlarge(DecodedPicture picture, int scale) {
+  if (scale <= 1 || picture.rgb.empty()) return picture;
+  DecodedPicture large;
+  large.width = picture.width * scale;
+  large.height = picture.height * scale;
+  large.rgb = scene::ResizeNearest(picture.rgb, picture.width, picture.height, 3, large.width,
+                                   large.height);
+  return large;
 }
 
 }  // namespace zelkoria::x11

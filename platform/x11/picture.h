@@ -17,4 +17,7 @@ struct DecodedPicture {
 // `transparent`. An unreadable GIF gives an empty picture.
 DecodedPicture DecodeGif(std::span<const unsigned char> bytes, scene::Rgb transparent);
 
+// The picture with every pixel a scale x scale block (no smoothing: pixel art stays sharp).
+DecodedPicture Enlarge(DecodedPicture picture, int scale);
+
 }  // namespace zelkoria::x11

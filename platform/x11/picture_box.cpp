@@ -9,7 +9,7 @@
 #include "platform/x11/picture.h"
 #include "platform/x11/scene_paint.h"
 #include "scene/dragon_picture.h"
-#include "scene/geometry.h"
+#include "scene/scale.h"
 
 namespace zelkoria::x11 {
 namespace {
@@ -18,21 +18,23 @@ scene::Rgb BackColor(const scene::SceneObject& object) {
   return SceneColor(object.back.value_or(scene::kForm1.back));
 }
 
-// Decoded on the first paint, after the cursor is already held, and kept.
-const DecodedPicture& Dragon(scene::Rgb back) {
-  static const DecodedPicture picture = DecodeGif(scene::DragonGif(), back);
+// Decoded and enlarged on the first paint, after the cursor is already held, and kept.
+const DecodedPicture& Dragon(scene::Rgb back, int scale) {
+  static const DecodedPicture picture = Enlarge(DecodeGif(scene::DragonGif(), back), scale);
   return picture;
 }
 
 }  // namespace
 
-PictureBox::PictureBox(const scene::SceneObject& object, std::function<void()> onFocus)
-    : Fl_Widget(scene::BoxPixels(object).x, scene::BoxPixels(object).y,
-                scene::BoxPixels(object).width, scene::BoxPixels(object).height),
+PictureBox::PictureBox(const scene::SceneObject& object, int scale, std::function<void()> onFocus)
+    : Fl_Widget(0, 0, 0, 0),
       id_(object.id),
       back_(BackColor(object)),
+      scale_(scale),
       onFocus_(std::move(onFocus)) {
-  box(FL_NO_BOX);
+  const scene::PixelRect box = scene::ToDevice(scene::BoxPixels(object), scale);
+  resize(box.x, box.y, box.width, box.height);
+  this->box(FL_NO_BOX);
 }
 
 int PictureBox::handle(int event) {
@@ -63,7 +65,7 @@ int PictureBox::handle(int event) {
 void PictureBox::draw() {
   SetDrawColor(back_);
   fl_rectf(x(), y(), w(), h());
-  const DecodedPicture& picture = Dragon(back_);
+  const DecodedPicture& picture = Dragon(back_, scale_);
   if (picture.rgb.empty()) return;
   fl_push_clip(x(), y(), w(), h());
   fl_draw_image(picture.rgb.data(), x(), y(), picture.width, picture.height, 3);

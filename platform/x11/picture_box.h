@@ -1,4 +1,5 @@
-// Picture1: a focusable child that shows the dragon GIF on its back colour.
+// Picture1: a focusable child that shows the dragon GIF on its back colour, enlarged to the
+// scale.
 #pragma once
 
 #include <FL/Fl_Widget.H>
@@ -13,7 +14,7 @@ namespace zelkoria::x11 {
 class PictureBox : public Fl_Widget {
  public:
   // onFocus runs whenever the box takes the keyboard focus.
-  PictureBox(const scene::SceneObject& object, std::function<void()> onFocus);
+  PictureBox(const scene::SceneObject& object, int scale, std::function<void()> onFocus);
   int handle(int event) override;
 
  protected:
@@ -22,6 +23,7 @@ class PictureBox : public Fl_Widget {
  private:
   scene::ObjectName id_;
   scene::Rgb back_;
+  int scale_;
   std::function<void()> onFocus_;
   bool leftPressed_ = false;
 };

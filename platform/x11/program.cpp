@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "platform/platform.h"
+#include "platform/x11/screen_scale.h"
 #include "platform/x11/window.h"
 #include "platform/x11/window_events.h"
 #include "platform/x11/window_hints.h"
@@ -44,9 +45,9 @@ int RunStartupWindow() {
   XSetErrorHandler(IgnoreXError);
   XSetIOErrorHandler(OnDisplayLost);
 
-  x11::Form1Window& form1 = x11::CreateForm1();
+  x11::Form1Window& form1 = x11::CreateForm1(x11::ChooseScreenScale());
   x11::WatchForm1Events();
-  x11::ShowWithGameHints(form1, /*withIcon=*/true);
+  x11::ShowWithGameHints(form1, /*withIcon=*/true, form1.scale());
   Fl::run();
   return 0;
 }

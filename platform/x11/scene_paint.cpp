@@ -7,7 +7,6 @@
 #include "platform/platform.h"
 #include "platform/x11/font.h"
 #include "scene/surface.h"
-#include "scene/text_layout.h"
 
 namespace zelkoria::x11 {
 
@@ -17,10 +16,10 @@ scene::Rgb SceneColor(scene::OleColor value) {
 
 void SetDrawColor(scene::Rgb color) { fl_color(color.r, color.g, color.b); }
 
-void DrawTextLines(const std::vector<std::string>& lines, int x, int top, int centreWidth) {
+void DrawTextLines(const std::vector<std::string>& lines, int x, int top, int pixels,
+                   int centreWidth) {
   if (!HasAnyFont()) return;
-  UseSceneFont();
-  const int baseline = SceneBaseline();
+  const int baseline = SceneBaseline(pixels);  // leaves the font current
   int y = top;
   for (const std::string& line : lines) {
     int left = x;
@@ -30,12 +29,12 @@ void DrawTextLines(const std::vector<std::string>& lines, int x, int top, int ce
     }
     // The plain form of fl_draw: no '&' or '@' interpretation in the captions.
     fl_draw(line.c_str(), static_cast<int>(line.size()), left, y + baseline);
-    y += scene::kLineHeight;
+    y += pixels;
   }
 }
 
-void PaintFormSurface() {
-  const scene::FormSurface surface = scene::LayOutFormSurface();
+void PaintFormSurface(int scale) {
+  const scene::FormSurface surface = scene::LayOutFormSurface(scale);
   for (const scene::SurfaceFill& fill : surface.fills) {
     SetDrawColor(SceneColor(fill.color));
     fl_rectf(fill.rect.x, fill.rect.y, fill.rect.width, fill.rect.height);
@@ -43,7 +42,7 @@ void PaintFormSurface() {
   for (const scene::SurfaceText& run : surface.texts) {
     SetDrawColor(SceneColor(run.color));
     fl_push_clip(run.clip.x, run.clip.y, run.clip.width, run.clip.height);
-    DrawTextLines({run.text}, run.x, run.top);
+    DrawTextLines({run.text}, run.x, run.top, surface.fontPixels);
     fl_pop_clip();
   }
 }

@@ -12,11 +12,13 @@ namespace zelkoria::x11 {
 scene::Rgb SceneColor(scene::OleColor value);
 void SetDrawColor(scene::Rgb color);
 
-// Lines of text in the scene font, one every 12 pixels from (x, top); each line is placed by
-// centreWidth: 0 draws it left-aligned at x, otherwise centred in [x, x + centreWidth).
-void DrawTextLines(const std::vector<std::string>& lines, int x, int top, int centreWidth = 0);
+// Lines of text in the scene font at `pixels`, one every `pixels` rows from (x, top); each line
+// is placed by centreWidth: 0 draws it left-aligned at x, otherwise centred in
+// [x, x + centreWidth).
+void DrawTextLines(const std::vector<std::string>& lines, int x, int top, int pixels,
+                   int centreWidth = 0);
 
-// The form's background, then its labels and lines in creation order.
-void PaintFormSurface();
+// The form's background, then its labels and lines in creation order, at the scale.
+void PaintFormSurface(int scale);
 
 }  // namespace zelkoria::x11

@@ -8,6 +8,7 @@
 #include "platform/x11/picture_box.h"
 #include "platform/x11/scene_paint.h"
 #include "scene/geometry.h"
+#include "scene/scale.h"
 #include "scene/keyboard.h"
 
 namespace zelkoria::x11 {
@@ -27,8 +28,9 @@ std::optional<scene::Key> KeyOf(int flKey) {
 
 }  // namespace
 
-Form1Window::Form1Window()
-    : Fl_Double_Window(scene::ClientArea().width, scene::ClientArea().height),
+Form1Window::Form1Window(int scale)
+    : Fl_Double_Window(scene::ClientArea().width * scale, scene::ClientArea().height * scale),
+      scale_(scale),
       focused_(scene::InitialFocus()) {
   label(scene::kForm1.caption.data());
   xclass("zelkoria");
@@ -36,8 +38,12 @@ Form1Window::Form1Window()
   for (const scene::SceneObject& object : scene::kScene) {
     const scene::ObjectName id = object.id;
     auto onFocus = [this, id] { focused_ = id; };
-    if (object.kind == scene::ObjectKind::PictureBox) picture_ = new PictureBox(object, onFocus);
-    if (object.kind == scene::ObjectKind::CommandButton) button_ = new CommandButton(object, onFocus);
+    if (object.kind == scene::ObjectKind::PictureBox) {
+      picture_ = new PictureBox(object, scale, onFocus);
+    }
+    if (object.kind == scene::ObjectKind::CommandButton) {
+      button_ = new CommandButton(object, scale, onFocus);
+    }
   }
   end();
   resizable(nullptr);
@@ -47,7 +53,7 @@ Form1Window::Form1Window()
 
 void Form1Window::draw() {
   if (damage() & ~FL_DAMAGE_CHILD) {
-    PaintFormSurface();
+    PaintFormSurface(scale_);
     draw_children();
     return;
   }
@@ -67,15 +73,15 @@ int Form1Window::handle(int event) {
       return HandleKey();
     case FL_PUSH:
       if (Fl_Double_Window::handle(event)) return 1;  // a child took it
-      if (Fl::event_button() == FL_LEFT_MOUSE) surfacePress_ = Point{Fl::event_x(), Fl::event_y()};
+      if (Fl::event_button() == FL_LEFT_MOUSE) surfacePress_ = LogicalEventPoint();
       return 1;  // also keeps FLTK from raising the window on an unclaimed press
     case FL_DRAG:
       return surfacePress_ ? 1 : Fl_Double_Window::handle(event);
     case FL_RELEASE:
       if (surfacePress_ && Fl::event_button() == FL_LEFT_MOUSE) {
-        const Point press = *surfacePress_;
+        const Point press = *surfacePress_, release = LogicalEventPoint();
         surfacePress_.reset();
-        const auto target = scene::ClickTarget(press.x, press.y, Fl::event_x(), Fl::event_y());
+        const auto target = scene::ClickTarget(press.x, press.y, release.x, release.y);
         if (target) app::Form1_Click(*target);
         return 1;
       }
@@ -96,6 +102,10 @@ int Form1Window::HandleKey() {
   return 1;
 }
 
+Form1Window::Point Form1Window::LogicalEventPoint() const {
+  return {scene::ToLogical(Fl::event_x(), scale_), scene::ToLogical(Fl::event_y(), scale_)};
+}
+
 Fl_Widget* Form1Window::WidgetFor(scene::ObjectName object) const {
   if (object == scene::ObjectName::Picture1) return picture_;
   if (object == scene::ObjectName::Command1) return button_;
@@ -109,8 +119,8 @@ void Form1Window::FocusObject(scene::ObjectName object) {
 
 Form1Window* TheForm1() { return form1; }
 
-Form1Window& CreateForm1() {
-  if (form1 == nullptr) form1 = new Form1Window();
+Form1Window& CreateForm1(int scale) {
+  if (form1 == nullptr) form1 = new Form1Window(scale);
   return *form1;
 }
 

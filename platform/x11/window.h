@@ -1,4 +1,5 @@
-// Form1: the fixed-size window that holds the scene, its two native children and its events.
+// Form1: the fixed-size window that holds the scene, its two native children and its events,
+// everything drawn at one integer scale.
 #pragma once
 
 #include <FL/Fl_Double_Window.H>
@@ -14,8 +15,9 @@ class PictureBox;
 
 class Form1Window : public Fl_Double_Window {
  public:
-  Form1Window();
+  explicit Form1Window(int scale);
   int handle(int event) override;
+  int scale() const { return scale_; }
 
  protected:
   void draw() override;
@@ -26,18 +28,21 @@ class Form1Window : public Fl_Double_Window {
   };
 
   int HandleKey();
+  // Where the event is, in the scene's logical pixels.
+  Point LogicalEventPoint() const;
   Fl_Widget* WidgetFor(scene::ObjectName object) const;
   void FocusObject(scene::ObjectName object);
 
+  int scale_;
   PictureBox* picture_ = nullptr;
   CommandButton* button_ = nullptr;
   scene::ObjectName focused_;
-  std::optional<Point> surfacePress_;  // a left press on Form1's own surface
+  std::optional<Point> surfacePress_;  // a left press on Form1's own surface, logical pixels
 };
 
 // Created once, by the program; null before that.
 Form1Window* TheForm1();
-Form1Window& CreateForm1();
+Form1Window& CreateForm1(int scale);
 
 // A close of Form1 from outside: unload, then the program ends with status 0.
 void CloseForm1();

@@ -4,8 +4,15 @@
 #include "platform/x11/window_hints.h"
 
 #include <FL/x.H>
+#include <poll.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstring>
 #include <iterator>
+#include <vector>
+
+#include "scene/pixel_art.h"
 
 namespace zelkoria::x11 {
 namespace {
@@ -21,10 +28,71 @@ constexpr long kHintsDecorations = 1L << 1;
 constexpr long kFunctionMove = 1L << 2;
 constexpr long kDecorBorder = 1L << 1;
 constexpr long kDecorTitle = 1L << 3;
+constexpr long kGameMotifHints[5] = {kHintsFunctions | kHintsDecorations, kFunctionMove,
+                                     kDecorBorder | kDecorTitle, 0, 0};
+
+// A window manager answers at once or not at all; this only bounds a silent one.
+constexpr auto kFrameAnswerLimit = std::chrono::milliseconds(200);
+
+void SetMotifHints(Display* display, Window window, Atom motif) {
+  XChangeProperty(display, window, motif, motif, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(kGameMotifHints), 5);
+}
+
+// The 32 x 32 icon, followed at a scale above 1 by the same drawing enlarged to match, so a
+// window manager that picks the size nearest its own finds a sharp one.
+std::vector<unsigned long> IconProperty(int scale) {
+  std::vector<unsigned long> property(std::begin(kIcon), std::end(kIcon));
+  if (scale <= 1) return property;
+  const int size = static_cast<int>(kIcon[0]), large = size * scale;
+  const auto* pixels = reinterpret_cast<const unsigned char*>(kIcon + 2);
+  const std::vector<unsigned char> enlarged = scene::ResizeNearest(
+      {pixels, sizeof kIcon - 2 * sizeof kIcon[0]}, size, size, sizeof kIcon[0], large, large);
+  property.push_back(static_cast<unsigned long>(large));
+  property.push_back(static_cast<unsigned long>(large));
+  const std::size_t first = property.size();
+  property.resize(first + enlarged.size() / sizeof(unsigned long));
+  std::memcpy(&property[first], enlarged.data(), enlarged.size());
+  return property;
+}
+
+bool Supports(Display* display, Atom feature) {
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  bool found = false;
+  if (XGetWindowProperty(display, DefaultRootWindow(display),
+                         XInternAtom(display, "_NET_SUPPORTED", False), 0, 4096, False, XA_ATOM,
+                         &type, &format, &count, &after, &data) == Success &&
+      data != nullptr && format == 32) {
+    const auto* atoms = reinterpret_cast<const Atom*>(data);
+    found = std::find(atoms, atoms + count, feature) != atoms + count;
+  }
+  if (data != nullptr) XFree(data);
+  return found;
+}
+
+bool ReadExtents(Display* display, Window window, Atom extents, FrameSize* frame) {
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  bool read = false;
+  if (XGetWindowProperty(display, window, extents, 0, 4, False, XA_CARDINAL, &type, &format, &count,
+                         &after, &data) == Success &&
+      data != nullptr && format == 32 && count == 4) {
+    const long* values = reinterpret_cast<const long*>(data);
+    *frame = {static_cast<int>(values[0] + values[1]), static_cast<int>(values[2] + values[3])};
+    read = true;
+  }
+  if (data != nullptr) XFree(data);
+  return read;
+}
 
 }  // namespace
 
-void ShowWithGameHints(Fl_Window& window, bool withIcon) {
+void ShowWithGameHints(Fl_Window& window, bool withIcon, int scale) {
   fl_open_display();
   Display* display = fl_display;
   char motifName[] = "_MOTIF_WM_HINTS";
@@ -32,21 +100,60 @@ void ShowWithGameHints(Fl_Window& window, bool withIcon) {
   char* names[] = {motifName, iconName};
   Atom atoms[2] = {};
   XInternAtoms(display, names, 2, False, atoms);  // before the grab: keeps it short
+  const std::vector<unsigned long> icon =
+      withIcon ? IconProperty(scale) : std::vector<unsigned long>{};
 
   XGrabServer(display);
   window.show();
   const Window xid = fl_xid(&window);
-  const long motif[5] = {kHintsFunctions | kHintsDecorations, kFunctionMove,
-                         kDecorBorder | kDecorTitle, 0, 0};
-  XChangeProperty(display, xid, atoms[0], atoms[0], 32, PropModeReplace,
-                  reinterpret_cast<const unsigned char*>(motif), 5);
+  SetMotifHints(display, xid, atoms[0]);
   if (withIcon) {
     XChangeProperty(display, xid, atoms[1], XA_CARDINAL, 32, PropModeReplace,
-                    reinterpret_cast<const unsigned char*>(kIcon),
-                    static_cast<int>(std::size(kIcon)));
+                    reinterpret_cast<const unsigned char*>(icon.data()),
+                    static_cast<int>(icon.size()));
   }
   XUngrabServer(display);
   XFlush(display);
+}
+
+FrameSize GameFrameSize() {
+  fl_open_display();
+  Display* display = fl_display;
+  FrameSize frame;
+  const Atom request = XInternAtom(display, "_NET_REQUEST_FRAME_EXTENTS", False);
+  if (!Supports(display, request)) return frame;
+  const Atom extents = XInternAtom(display, "_NET_FRAME_EXTENTS", False);
+  const Window root = DefaultRootWindow(display);
+
+  // A stand-in that is never mapped, with the hints Form1 will carry.
+  const Window standIn = XCreateSimpleWindow(display, root, 0, 0, 1, 1, 0, 0, 0);
+  XSelectInput(display, standIn, PropertyChangeMask);
+  SetMotifHints(display, standIn, XInternAtom(display, "_MOTIF_WM_HINTS", False));
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = standIn;
+  event.xclient.message_type = request;
+  event.xclient.format = 32;
+  XSendEvent(display, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+  XFlush(display);
+
+  const auto deadline = std::chrono::steady_clock::now() + kFrameAnswerLimit;
+  for (;;) {
+    XEvent answer;
+    if (XCheckTypedWindowEvent(display, standIn, PropertyNotify, &answer)) {
+      if (answer.xproperty.atom == extents && ReadExtents(display, standIn, extents, &frame)) break;
+      continue;
+    }
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) break;
+    pollfd connection{ConnectionNumber(display), POLLIN, 0};
+    poll(&connection, 1, static_cast<int>(left.count()));
+    XEventsQueued(display, QueuedAfterReading);
+  }
+  XDestroyWindow(display, standIn);
+  XFlush(display);
+  return frame;
 }
 
 }  // namespace zelkoria::x11

@@ -1,4 +1,5 @@
-// Showing a top-level window with the game's window-manager hints already in place.
+// Showing a top-level window with the game's window-manager hints already in place, and asking
+// the window manager ahead of time how large a frame those hints get.
 #pragma once
 
 #include <FL/Fl_Window.H>
@@ -7,7 +8,16 @@ namespace zelkoria::x11 {
 
 // Shows the window asking the window manager for a title bar and border only and for moving as
 // the one frame function (no close, minimise, maximise or resize), with the game's icon when
-// withIcon is set. Some managers keep a close button anyway; a close request is then honoured.
-void ShowWithGameHints(Fl_Window& window, bool withIcon);
+// withIcon is set (also enlarged to the scale when that is above 1). Some managers keep a close
+// button anyway; a close request is then honoured.
+void ShowWithGameHints(Fl_Window& window, bool withIcon, int scale);
+
+// What the frame adds across (left + right) and down (top + bottom) to a window with the game's
+// hints, as the window manager answers _NET_REQUEST_FRAME_EXTENTS; nothing when none answers
+// within a moment.
+struct FrameSize {
+  int width = 0, height = 0;
+};
+FrameSize GameFrameSize();
 
 }  // namespace zelkoria::x11

@@ -77,9 +77,10 @@ bool WindowManagerFramesWindows(Display* display, Child& openbox) {
 
 }  // namespace
 
-PrivateDisplay::PrivateDisplay(const std::string& logDir, bool withWindowManager)
+PrivateDisplay::PrivateDisplay(const std::string& logDir, bool withWindowManager,
+                               const std::string& screen)
     : logDir_(logDir) {
-  StartXvfb();
+  StartXvfb(screen);
   if (withWindowManager) StartOpenbox();
 }
 
@@ -93,14 +94,14 @@ bool PrivateDisplay::EndServer(int signal) {
   return xvfb_.WaitExit(kServerStartLimit).has_value();
 }
 
-void PrivateDisplay::StartXvfb() {
+void PrivateDisplay::StartXvfb(const std::string& screen) {
   int fds[2];
   if (pipe2(fds, O_CLOEXEC) != 0) throw std::runtime_error("pipe2 failed");
   const std::string log = logDir_ + "/xvfb.log";
   try {
-    xvfb_ = Child::Spawn({"Xvfb", "-displayfd", "3", "-screen", "0", "1024x768x24", "-dpi", "96",
-                          "-nolisten", "tcp"},
-                         {}, log, fds[1]);
+    xvfb_ = Child::Spawn(
+        {"Xvfb", "-displayfd", "3", "-screen", "0", screen, "-dpi", "96", "-nolisten", "tcp"}, {},
+        log, fds[1]);
   } catch (...) {
     close(fds[0]);
     close(fds[1]);

@@ -1,5 +1,5 @@
-// A private desktop for a test or a benchmark run: its own Xvfb (1024x768x24, 96 dpi) managed by
-// its own openbox.
+// A private desktop for a test or a benchmark run: its own Xvfb (1024x768x24 unless told
+// otherwise, 96 dpi) managed by its own openbox.
 #pragma once
 
 #include <string>
@@ -12,8 +12,9 @@ class PrivateDisplay {
  public:
   // Starts Xvfb on a display number it picks itself, then (unless told not to) openbox; waits
   // until openbox manages the screen. Logs go to logDir. Throws std::runtime_error with the
-  // logs when either fails.
-  explicit PrivateDisplay(const std::string& logDir, bool withWindowManager = true);
+  // logs when either fails. screen is Xvfb's WIDTHxHEIGHTxDEPTH.
+  explicit PrivateDisplay(const std::string& logDir, bool withWindowManager = true,
+                          const std::string& screen = "1024x768x24");
   ~PrivateDisplay();  // ends openbox, then Xvfb, by their pids
   PrivateDisplay(const PrivateDisplay&) = delete;
   PrivateDisplay& operator=(const PrivateDisplay&) = delete;
@@ -26,7 +27,7 @@ class PrivateDisplay {
   bool EndServer(int signal);
 
  private:
-  void StartXvfb();
+  void StartXvfb(const std::string& screen);
 
   std::string logDir_;
   Child xvfb_;

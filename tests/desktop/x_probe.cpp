@@ -76,9 +76,9 @@ bool XProbe::SizedAs(Window window, int width, int height) const {
   return XGetWindowAttributes(display_, window, &a) && a.width == width && a.height == height;
 }
 
-std::optional<Window> XProbe::FindForm1() const {
+std::optional<Window> XProbe::FindForm1(int scale) const {
   for (Window window : ViewableWindowsTitled(kTitle)) {
-    if (SizedAs(window, kClientWidth, kClientHeight)) return window;
+    if (SizedAs(window, kClientWidth * scale, kClientHeight * scale)) return window;
   }
   return std::nullopt;
 }

@@ -34,8 +34,8 @@ class XProbe {
   // Every viewable window anywhere in the tree (frames' children included) titled `title` by
   // WM_NAME or _NET_WM_NAME.
   std::vector<Window> ViewableWindowsTitled(std::string_view title) const;
-  // Form1: titled "Zelkoria" and exactly 482 x 417.
-  std::optional<Window> FindForm1() const;
+  // Form1: titled "Zelkoria" and exactly 482 x 417 times the scale it is drawn at.
+  std::optional<Window> FindForm1(int scale = 1) const;
   // The message boxes: every other viewable window titled "Zelkoria".
   std::vector<Window> FindBoxes(Window form1) const;
   // The newest window the window manager lists (_NET_CLIENT_LIST, one round trip: cheap enough

@@ -26,13 +26,22 @@ std::string Seconds(std::chrono::milliseconds d) {
   return out.str();
 }
 
+// At 1280 x 1024 Form1 fits twice its size with its frame; larger scales get more room.
+std::string ScreenFor(const Surroundings& surroundings) {
+  const int scale = surroundings.scale;
+  if (!surroundings.screen.empty()) return surroundings.screen;
+  if (scale == 1) return "1024x768x24";
+  return std::to_string(640 * scale) + "x" + std::to_string(512 * scale) + "x24";
+}
+
 }  // namespace
 
 Session::Session(const Surroundings& surroundings) : surroundings_(surroundings) {
   if (!RunSetupError().empty()) throw SessionFailure(RunSetupError());
   failuresAtStart_ = ::testing::UnitTest::GetInstance()->failed_test_count();
   dir_ = MakeTestDir();
-  display_ = std::make_unique<PrivateDisplay>(dir_, surroundings.windowManager);
+  display_ =
+      std::make_unique<PrivateDisplay>(dir_, surroundings.windowManager, ScreenFor(surroundings));
   x_ = std::make_unique<XProbe>(display_->name());
 }
 
@@ -48,6 +57,13 @@ Session::~Session() {
     }
   }
   game_.Stop();
+  if (densitySet_ && GetOptions().wine) {
+    try {
+      SetDensity(1);  // the prefix is shared with the next tests
+    } catch (const std::exception& e) {
+      ADD_FAILURE() << "the prefix's density could not be set back: " << e.what();
+    }
+  }
   if (const std::string report = SanitizerReport(GameLog()); !report.empty()) {
     ADD_FAILURE() << "the game's log (" << GameLog() << ") holds a sanitizer report: " << report;
   }
@@ -62,7 +78,28 @@ void Session::Fail(const std::string& what) const {
 
 std::string Session::GameLog() const { return dir_ + "/game.log"; }
 
+void Session::SetDensity(int scale) {
+  const std::string dpi = std::to_string(96 * scale);
+  std::vector<std::string> commands;
+  if (!GetOptions().wine) {
+    commands.push_back("printf 'Xft.dpi: " + dpi + "\\n' | xrdb -nocpp -merge");
+  } else {
+    // What winecfg sets; Wine 8 reads it ahead of the machine's HKCC\Software\Fonts value.
+    commands.push_back("wine reg add 'HKCU\\Control Panel\\Desktop' /v LogPixels /t REG_DWORD /d " +
+                       dpi + " /f");
+  }
+  for (const std::string& command : commands) {
+    if (const int status = RunCommand(command, "density.log"); status != 0) {
+      Fail("`" + command + "` " + DescribeStatus(status));
+    }
+  }
+}
+
 void Session::Launch() {
+  if (surroundings_.scale != 1 && !densitySet_) {
+    SetDensity(surroundings_.scale);
+    densitySet_ = true;
+  }
   EnvChanges env = GameEnvironment(display_->name());
   for (const auto& [name, value] : surroundings_.env) env[name] = value;
   std::string command = GetOptions().game;
@@ -79,7 +116,7 @@ void Session::StartWindowManager() {
     unsigned int count = 0;
     if (!XQueryTree(x_->display(), form1_, &root, &parent, &children, &count)) return false;
     if (children) XFree(children);
-    return parent != root && x_->FindForm1().has_value();
+    return parent != root && x_->FindForm1(surroundings_.scale).has_value();
   });
   if (!framed) Fail("openbox, started late, did not frame Form1 within " + Seconds(Patience()));
 }
@@ -89,14 +126,16 @@ bool Session::EndServer(int signal) { return display_->EndServer(signal); }
 void Session::Start() {
   Launch();
   const bool shown = PollUntil(Patience(), [&] {
-    if (auto found = x_->FindForm1()) form1_ = *found;
+    if (auto found = x_->FindForm1(surroundings_.scale)) form1_ = *found;
     return form1_ != None || !game_.Running();
   });
   if (form1_ == None && !game_.Running()) {
     Fail("the game " + DescribeStatus(*game_.ExitStatus()) + " before Form1 appeared");
   }
   if (!shown) {
-    Fail("Form1 (viewable, titled \"Zelkoria\", 482x417) did not appear within " +
+    Fail("Form1 (viewable, titled \"Zelkoria\", " +
+         std::to_string(kClientWidth * surroundings_.scale) + "x" +
+         std::to_string(kClientHeight * surroundings_.scale) + ") did not appear within " +
          Seconds(Patience()));
   }
 }

@@ -31,6 +31,11 @@ struct Surroundings {
   bool windowManager = true;  // openbox from the start; else StartWindowManager() later
   EnvChanges env;             // on top of the game's usual environment
   std::string arguments;      // appended to the --game command
+  // The screen density as a multiple of 96 dpi, set before the game starts (Xft.dpi on the
+  // display; under Wine, LogPixels in the prefix for this sitting only), on a screen large enough
+  // for Form1 at that many times its size. Form1 is looked for at that size.
+  int scale = 1;
+  std::string screen{};  // Xvfb's WIDTHxHEIGHTxDEPTH; empty: 1024x768x24, or room for the scale
 };
 
 class Session {
@@ -109,6 +114,8 @@ class Session {
 
  private:
   [[noreturn]] void Fail(const std::string& what) const;
+  // Sets the screen density the game will find (dpi = 96 x scale).
+  void SetDensity(int scale);
 
   Surroundings surroundings_;
   std::string dir_;
@@ -117,6 +124,7 @@ class Session {
   Child game_;
   Window form1_ = None;
   int failuresAtStart_ = 0;
+  bool densitySet_ = false;
 };
 
 // --- Routines many tests share (session_routines.cpp). ---

@@ -123,7 +123,9 @@ class WindowsProgramTest(unittest.TestCase):
         self.assertIsNotNone(manifest)
         text = manifest.decode("utf-8")
         self.assertIn('name="Microsoft.Windows.Common-Controls" version="6.0.0.0"', " ".join(text.split()))
-        self.assertRegex(text, r"<dpiAware[^>]*>\s*false\s*</dpiAware>")
+        # Aware of each monitor's density: the program draws at a whole scale itself.
+        self.assertRegex(text, r"<dpiAwareness[^>]*>\s*PerMonitorV2\b[^<]*</dpiAwareness>")
+        self.assertRegex(text, r"<dpiAware[^>]*>\s*true/pm\s*</dpiAware>")
         identity = re.search(r'<assemblyIdentity type="win32" name="Zelkoria"([^>]*)/>', text)
         self.assertIsNotNone(identity, "the manifest names no Zelkoria assembly")
         self.assertIn('version="1.12.0.0"', identity.group(1))

@@ -1,0 +1,82 @@
+// The facts of the screen the core's scale rule needs: density, work area and frame.
+#include "platform/x11/screen_scale.h"
+
+#include <FL/x.H>
+#include <X11/Xresource.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "platform/x11/window_hints.h"
+#include "scene/scale.h"
+
+namespace zelkoria::x11 {
+namespace {
+
+double XftDpi(Display* display) {
+  const char* resources = XResourceManagerString(display);
+  if (resources == nullptr) return scene::kDefaultDpi;
+  XrmInitialize();
+  double dpi = scene::kDefaultDpi;
+  if (XrmDatabase database = XrmGetStringDatabase(resources)) {
+    char* type = nullptr;
+    XrmValue value{};
+    if (XrmGetResource(database, "Xft.dpi", "Xft.Dpi", &type, &value) && value.addr != nullptr) {
+      char* end = nullptr;
+      const double read = std::strtod(value.addr, &end);
+      if (end != value.addr && read > 0) dpi = read;
+    }
+    XrmDestroyDatabase(database);
+  }
+  return dpi;
+}
+
+// More than any window manager's title bar and borders add, even on a dense screen.
+constexpr int kLargestFrame = 160;
+
+struct Size {
+  int width, height;
+};
+
+// The work area the window manager gives (_NET_WORKAREA), or the whole screen where it gives
+// none. Desktops seldom differ; the smallest holds on any of them, with no look-up of the
+// current one before the trap.
+Size WorkArea(Display* display) {
+  const int screen = DefaultScreen(display);
+  Size size{DisplayWidth(display, screen), DisplayHeight(display, screen)};
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  if (XGetWindowProperty(display, RootWindow(display, screen),
+                         XInternAtom(display, "_NET_WORKAREA", False), 0, 4 * 64, False,
+                         XA_CARDINAL, &type, &format, &count, &after, &data) == Success &&
+      data != nullptr && format == 32) {
+    const long* areas = reinterpret_cast<const long*>(data);
+    for (unsigned long i = 0; i + 4 <= count; i += 4) {
+      if (areas[i + 2] <= 0 || areas[i + 3] <= 0) continue;
+      size.width = std::min(size.width, static_cast<int>(areas[i + 2]));
+      size.height = std::min(size.height, static_cast<int>(areas[i + 3]));
+    }
+  }
+  if (data != nullptr) XFree(data);
+  return size;
+}
+
+}  // namespace
+
+int ChooseScreenScale() {
+  fl_open_display();
+  const double dpi = XftDpi(fl_display);
+  // Scale 1 is the floor: no need to ask the window manager anything.
+  if (scene::NearestScale(dpi) == 1) return 1;
+  const Size work = WorkArea(fl_display);
+  // Asking the window manager for its frame costs a round trip before the trap; where the work
+  // area leaves room for any frame, the answer could not change the scale.
+  const int roomy = scene::ChooseScale(dpi, work.width, work.height, kLargestFrame, kLargestFrame);
+  if (roomy == scene::ChooseScale(dpi, work.width, work.height, 0, 0)) return roomy;
+  const FrameSize frame = GameFrameSize();
+  return scene::ChooseScale(dpi, work.width, work.height, frame.width, frame.height);
+}
+
+}  // namespace zelkoria::x11
