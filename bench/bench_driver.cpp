@@ -18,6 +18,7 @@
 #include "bench/bench_process.h"
 #include "bench/bench_report.h"
 #include "bench/bench_session.h"
+#include "density.h"
 #include "display.h"
 #include "program_process.h"
 #include "spots.h"
@@ -45,10 +46,21 @@ void WaitForCleanDesktop(Probe& probe) {
   std::fprintf(stderr, "bench: the desktop is not clean after a run\n");
 }
 
-// Clicks Label2 and times the message box's arrival; closes the box with Return.
-void TimeClicks(Probe& probe, Window window, int clicks, RunFigures& figures) {
+// What every run uses: the display's probe, the options, the programs' environment and the
+// density they find.
+struct Rig {
+  Probe& probe;
+  const Options& options;
+  const desktop::EnvChanges& env;
+  Density& density;
+};
+
+// Clicks Label2 (on Form1 drawn at `scale`) and times the message box's arrival; closes the box
+// with Return.
+void TimeClicks(Probe& probe, Window window, int scale, int clicks, RunFigures& figures) {
+  const desktop::Point label2{desktop::kLabel2.at.x * scale, desktop::kLabel2.at.y * scale};
   for (int k = 0; k < clicks; ++k) {
-    probe.Click(window, desktop::kLabel2.at);
+    probe.Click(window, label2);
     double clicked = NowMs();
     Window box = 0;
     while (box == 0 && NowMs() < clicked + 5000 && !g_interrupted) {
@@ -73,15 +85,18 @@ void TimeClicks(Probe& probe, Window window, int clicks, RunFigures& figures) {
   }
 }
 
-RunFigures MeasureRun(Probe& probe, const Options& options, const desktop::EnvChanges& env,
-                      const std::vector<std::string>& command, SceneKind kind, bool announce) {
+// One run of a program: the game at `scale`, the reference always at 1.
+RunFigures MeasureRun(Rig& rig, const std::vector<std::string>& command, SceneKind kind, int scale,
+                      bool announce) {
+  Probe& probe = rig.probe;
   RunFigures figures;
+  rig.density.Set(scale);
   std::vector<std::string> argv = command;
-  if (options.wine) argv.insert(argv.begin(), "wine");
+  if (rig.options.wine) argv.insert(argv.begin(), "wine");
   double start = NowMs();
   desktop::Child child;
   try {
-    child = desktop::Child::Spawn(argv, env, "/dev/null");
+    child = desktop::Child::Spawn(argv, rig.env, "/dev/null");
   } catch (const std::exception& e) {
     std::fprintf(stderr, "bench: %s\n", e.what());
     return figures;
@@ -101,8 +116,11 @@ RunFigures MeasureRun(Probe& probe, const Options& options, const desktop::EnvCh
       figures.trapCpuMs = ReadProc(programPid()).runMs;
       trapped = true;
     }
-    if (!settled && tick % 3 == 0) {  // a full grab of the window costs the server more
-      if (window == 0) window = probe.FindWindow(kClientWidth, kClientHeight);
+    // A full grab of the window costs the server the program waits on, the more the larger the
+    // window: only every third tick, and only once the trap is timed (both programs paint after
+    // their trap, so no change of the scene is missed).
+    if (!settled && trapped && tick % 3 == 0) {
+      if (window == 0) window = probe.FindWindow(kClientWidth * scale, kClientHeight * scale);
       bool changed, finished;
       if (window != 0 && probe.Snapshot(window, kind, &changed, &finished)) {
         if (changed) lastChange = NowMs();
@@ -129,7 +147,7 @@ RunFigures MeasureRun(Probe& probe, const Options& options, const desktop::EnvCh
     std::fflush(stdout);
   }
   ProcFigures before = ReadProc(program);
-  SleepMs(options.idleMs);
+  SleepMs(rig.options.idleMs);
   ProcFigures after = ReadProc(program);
   if (before.cpuMs >= 0 && after.cpuMs >= 0) figures.idleCpuMs = after.cpuMs - before.cpuMs;
   if (before.switches >= 0 && after.switches >= 0) {
@@ -137,7 +155,9 @@ RunFigures MeasureRun(Probe& probe, const Options& options, const desktop::EnvCh
   }
   if (after.rssKb >= 0) figures.rssKb = static_cast<double>(after.rssKb);
 
-  if (kind == SceneKind::Game && window != 0) TimeClicks(probe, window, options.clicks, figures);
+  if (kind == SceneKind::Game && window != 0) {
+    TimeClicks(probe, window, scale, rig.options.clicks, figures);
+  }
   child.Stop(std::chrono::milliseconds(1500));
   // Not a child of ours, but started by one on this private display.
   if (program != child.pid()) kill(program, SIGTERM);
@@ -145,7 +165,29 @@ RunFigures MeasureRun(Probe& probe, const Options& options, const desktop::EnvCh
   return figures;
 }
 
-// The runs and the table, on a desktop of their own; throws what the desktop's start throws.
+// The game drawn at the scale against the same game at 1, run by run: painting more pixels must
+// not delay the trap.
+void PrintScaleTable(const std::string& platform, const Options& options,
+                     const std::vector<RunFigures>& atOne, const std::vector<RunFigures>& scaled) {
+  const std::pair<const char*, double RunFigures::*> kCompared[] = {
+      {"time to trap (ms)", &RunFigures::trapMs},
+      {"CPU time to trap (ms)", &RunFigures::trapCpuMs},
+      {"scene painted (ms)", &RunFigures::paintedMs},
+      {"resident memory (KiB)", &RunFigures::rssKb},
+  };
+  std::vector<Metric> metrics;
+  for (const auto& [name, figure] : kCompared) {
+    metrics.push_back(PairRuns(name, figure, scaled, atOne));
+  }
+  metrics.push_back(PoolClicks(scaled, atOne));
+  const std::string s = std::to_string(options.scale);
+  const std::string scaleColumn = "scale " + s, ratioColumn = s + "/1";
+  PrintTable(platform + ": the game at scale " + s + " (" + std::to_string(96 * options.scale) +
+                 " dpi) against scale 1, " + std::to_string(options.runs) + " runs each",
+             metrics, {scaleColumn.c_str(), "scale 1", ratioColumn.c_str()});
+}
+
+// The runs and the tables, on a desktop of their own; throws what the desktop's start throws.
 int Run(Options& options) {
   ScratchDir scratch;
   if (!scratch.Make()) {
@@ -162,7 +204,9 @@ int Run(Options& options) {
     desktop::PutWrappersFirstInPath(build);
     ChooseWinePrograms(build.bits, options);
   }
-  desktop::PrivateDisplay display(scratch.path());
+  // Every run shares the screen the scaled game needs.
+  const std::string screen = desktop::ScreenForScale(options.scale);
+  desktop::PrivateDisplay display(scratch.path(), true, screen);
   Probe probe(display.name());
   if (!probe.CanType()) {
     std::fprintf(stderr, "bench: no XTest on the private display\n");
@@ -175,6 +219,9 @@ int Run(Options& options) {
   }
   const desktop::EnvChanges env =
       options.wine ? wine.ProgramEnvironment() : desktop::EnvChanges{{"DISPLAY", display.name()}};
+  // Made after Wine's session, so that it is put back while the prefix's server is still up.
+  Density density(options.wine, env, scratch.path() + "/density.log");
+  Rig rig{probe, options, env, density};
 
   std::string platform = options.wine ? "Windows under Wine" : "Linux/X11";
   std::printf("%s: game `%s`, reference `%s`, %d runs each, %d warm-up\n", platform.c_str(),
@@ -182,24 +229,42 @@ int Run(Options& options) {
               options.warmups);
   if (options.wine) std::printf("  %s\n", build.why.c_str());
   std::printf("  priority (nice) of the desktop and the programs: %d\n", options.nice);
+  const bool scaled = options.scale > 1;
+  if (scaled) {
+    std::printf("  the game also at scale %d (%d dpi), every run on a %s screen\n", options.scale,
+                96 * options.scale, screen.c_str());
+  }
   if (options.wine) {
     std::printf("  Wine desktop kept up between runs by: %s\n",
                 options.keeper.empty() ? "nothing" : options.keeper.c_str());
   }
   std::fflush(stdout);
   for (int i = 0; i < options.warmups && !g_interrupted; ++i) {
-    MeasureRun(probe, options, env, options.game, SceneKind::Game, i == 0);
-    MeasureRun(probe, options, env, options.reference, SceneKind::Reference, i == 0);
+    MeasureRun(rig, options.game, SceneKind::Game, 1, i == 0);
+    MeasureRun(rig, options.reference, SceneKind::Reference, 1, i == 0);
+    if (scaled) MeasureRun(rig, options.game, SceneKind::Game, options.scale, false);
   }
 
-  std::vector<RunFigures> game(options.runs), reference(options.runs);
+  std::vector<RunFigures> game(options.runs), reference(options.runs), gameScaled(options.runs);
+  const auto runGame = [&](int i) {
+    game[i] = MeasureRun(rig, options.game, SceneKind::Game, 1, false);
+  };
+  const auto runScaled = [&](int i) {
+    if (scaled) {
+      gameScaled[i] = MeasureRun(rig, options.game, SceneKind::Game, options.scale, false);
+    }
+  };
   for (int i = 0; i < options.runs && !g_interrupted; ++i) {
-    // Alternating which goes first keeps slow drifts of a shared machine out of the ratios.
-    if (i % 2 == 0) game[i] = MeasureRun(probe, options, env, options.game, SceneKind::Game, false);
-    reference[i] = MeasureRun(probe, options, env, options.reference, SceneKind::Reference, false);
-    if (i % 2 == 1) game[i] = MeasureRun(probe, options, env, options.game, SceneKind::Game, false);
+    // Alternating the order keeps slow drifts of a shared machine out of the ratios; as each
+    // round mirrors the last, the density changes once a round.
+    if (i % 2 == 0) runGame(i);
+    if (i % 2 == 1) runScaled(i);
+    reference[i] = MeasureRun(rig, options.reference, SceneKind::Reference, 1, false);
+    if (i % 2 == 1) runGame(i);
+    if (i % 2 == 0) runScaled(i);
     PrintRun("game", i, game[i]);
     PrintRun("reference", i, reference[i]);
+    if (scaled) PrintRun(("game x" + std::to_string(options.scale)).c_str(), i, gameScaled[i]);
   }
   if (g_interrupted) {
     std::fprintf(stderr, "bench: interrupted\n");
@@ -216,25 +281,18 @@ int Run(Options& options) {
       {"resident memory (KiB)", &RunFigures::rssKb},
   };
   std::vector<Metric> metrics;
-  for (const auto& [name, field] : kPerRun) {
-    Metric metric{name, {}, {}};
-    for (int i = 0; i < options.runs; ++i) {
-      metric.game.push_back(game[i].*field);
-      metric.reference.push_back(reference[i].*field);
-    }
-    metrics.push_back(metric);
+  for (const auto& [name, figure] : kPerRun) {
+    metrics.push_back(PairRuns(name, figure, game, reference));
   }
   metrics.push_back({"stripped program (bytes)",
                      {static_cast<double>(StrippedSize(options.game.front()))},
                      {static_cast<double>(StrippedSize(options.reference.front()))}});
-  Metric clicks{"click to message box (ms)", {}, {}};
-  for (const RunFigures& run : game)
-    clicks.game.insert(clicks.game.end(), run.clickMs.begin(), run.clickMs.end());
-  metrics.push_back(clicks);
+  metrics.push_back(PoolClicks(game, reference));
   char title[160];
   std::snprintf(title, sizeof title, "%s, %d runs each, idle period %g s", platform.c_str(),
                 options.runs, options.idleMs / 1e3);
   PrintTable(title, metrics);
+  if (scaled) PrintScaleTable(platform, options, game, gameScaled);
   return 0;
 }
 

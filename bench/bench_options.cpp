@@ -15,7 +15,7 @@ const char kUsage[] =
     "usage: bench_driver [--game CMD] [--reference CMD] [--runs N] [--clicks N]\n"
     "                    [--idle SECONDS] [--warmups N] [--nice N]\n"
     "                    [--wine EXE32 EXE64] [--wine-reference EXE32 EXE64]\n"
-    "                    [--wine-prefix DIR] [--keeper EXE|none]\n";
+    "                    [--wine-prefix DIR] [--keeper EXE|none] [--scale N]\n";
 
 namespace {
 
@@ -45,6 +45,7 @@ bool ParseOptions(int argc, char** argv, Options& options) {
       {"--wine-prefix", [&](const char* v) { options.wine = true, options.winePrefix = v; }},
       {"--keeper", [&](const char* v) { options.keeper = v; }},
       {"--nice", [&](const char* v) { options.nice = std::atoi(v); }},
+      {"--scale", [&](const char* v) { options.scale = std::atoi(v); }},
   };
   const std::map<std::string, std::pair<std::string*, std::string*>> withTwoValues = {
       {"--wine", {&options.gameExe32, &options.gameExe64}},
@@ -82,6 +83,7 @@ bool ParseOptions(int argc, char** argv, Options& options) {
     if (options.keeper == "none") options.keeper.clear();
   }
   return options.runs > 0 && options.clicks >= 0 && options.warmups >= 0 && options.idleMs >= 0 &&
+         options.scale >= 1 && options.scale <= 4 &&
          (options.wine || (!options.game.empty() && !options.reference.empty()));
 }
 

@@ -29,14 +29,16 @@ bool IsLit(Rgb c) { return !desktop::IsBlack(c); }
 
 bool ShowsFinishedScene(XImage* image, SceneKind kind) {
   if (image->width < desktop::kClientWidth || image->height < desktop::kClientHeight) return false;
+  // The game at a scale draws the same scene that many times larger; the reference never scales.
+  const int s = kind == SceneKind::Game ? image->width / desktop::kClientWidth : 1;
   // Label2's first line for the game; the reference's text stands in the same place.
-  const bool labelText = AnyIn(image, 360, 8, 480, 20, desktop::IsCyanText);
+  const bool labelText = AnyIn(image, 360 * s, 8 * s, 480 * s, 20 * s, desktop::IsCyanText);
   if (kind == SceneKind::Reference) return labelText;
-  return labelText && desktop::IsWhite(desktop::PixelOf(image, 24, 100)) &&
-         desktop::IsBlueDominant(desktop::PixelOf(image, 352, 300)) &&
-         AnyIn(image, 8, 176, 163, 413, IsLit) &&
-         IsLit(desktop::PixelOf(image, desktop::kEmergencyButton.at.x,
-                                desktop::kEmergencyButton.at.y));
+  const desktop::Point button = desktop::kEmergencyButton.at;
+  return labelText && desktop::IsWhite(desktop::PixelOf(image, 24 * s, 100 * s)) &&
+         desktop::IsBlueDominant(desktop::PixelOf(image, 352 * s, 300 * s)) &&
+         AnyIn(image, 8 * s, 176 * s, 163 * s, 413 * s, IsLit) &&
+         IsLit(desktop::PixelOf(image, button.x * s, button.y * s));
 }
 
 }  // namespace

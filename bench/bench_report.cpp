@@ -16,6 +16,25 @@ std::string Format(double value, int decimals) {
 
 }  // namespace
 
+Metric PairRuns(const char* name, double RunFigures::*figure, const std::vector<RunFigures>& game,
+                const std::vector<RunFigures>& reference) {
+  Metric metric{name, {}, {}};
+  for (const RunFigures& run : game) metric.game.push_back(run.*figure);
+  for (const RunFigures& run : reference) metric.reference.push_back(run.*figure);
+  return metric;
+}
+
+Metric PoolClicks(const std::vector<RunFigures>& game, const std::vector<RunFigures>& reference) {
+  Metric clicks{"click to message box (ms)", {}, {}};
+  for (const RunFigures& run : game) {
+    clicks.game.insert(clicks.game.end(), run.clickMs.begin(), run.clickMs.end());
+  }
+  for (const RunFigures& run : reference) {
+    clicks.reference.insert(clicks.reference.end(), run.clickMs.begin(), run.clickMs.end());
+  }
+  return clicks;
+}
+
 double Median(std::vector<double> values) {
   std::erase_if(values, [](double v) { return std::isnan(v); });
   if (values.empty()) return kMissing;

@@ -26,6 +26,12 @@ struct Metric {
   std::vector<double> game, reference;  // index i of one pairs with index i of the other
 };
 
+// One figure of every run, runs[i] of one side paired with runs[i] of the other.
+Metric PairRuns(const char* name, double RunFigures::*figure, const std::vector<RunFigures>& game,
+                const std::vector<RunFigures>& reference);
+// Every click of every run, on each side in run order.
+Metric PoolClicks(const std::vector<RunFigures>& game, const std::vector<RunFigures>& reference);
+
 double Median(std::vector<double> values);  // ignores missing values
 // Median of game[i] / reference[i] over the pairs where both are present and nonzero.
 double MedianRatio(const Metric& metric);

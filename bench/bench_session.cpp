@@ -1,4 +1,4 @@
-// The benchmark's scratch directory and its persistent Wine prefix.
+// The benchmark's scratch directory, its persistent Wine prefix and the density it sets.
 #include "bench/bench_session.h"
 
 #include <sys/wait.h>
@@ -6,6 +6,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <stdexcept>
+
+#include "density.h"
 
 namespace bench {
 namespace fs = std::filesystem;
@@ -70,6 +73,33 @@ desktop::EnvChanges WineSession::ProgramEnvironment() const {
   desktop::EnvChanges env = prefix_.Variables();
   env["DISPLAY"] = displayName_;
   return env;
+}
+
+Density::~Density() {
+  if (current_ == 1) return;
+  if (const std::string failure = Apply(1); !failure.empty()) {
+    std::fprintf(stderr, "bench: the density could not be put back: %s\n", failure.c_str());
+  }
+}
+
+void Density::Set(int scale) {
+  if (scale == current_) return;
+  if (const std::string failure = Apply(scale); !failure.empty()) {
+    throw std::runtime_error(failure);
+  }
+}
+
+std::string Density::Apply(int scale) {
+  const std::string command = desktop::DensityCommand(scale, wine_);
+  const auto status =
+      desktop::RunToEnd({"/bin/sh", "-c", command}, env_, logPath_, std::chrono::seconds(30));
+  if (!status) return "`" + command + "` did not end within 30 s";
+  if (!WIFEXITED(*status) || WEXITSTATUS(*status) != 0) {
+    return "`" + command + "` " + desktop::DescribeStatus(*status) + "; its log:\n" +
+           desktop::TailOfFile(logPath_);
+  }
+  current_ = scale;
+  return "";
 }
 
 }  // namespace bench

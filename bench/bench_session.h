@@ -1,9 +1,10 @@
 // What the benchmark runs on besides the desktop (the library's PrivateDisplay): a scratch
-// directory for the run, and for Windows programs a Wine prefix whose wineserver stays up across
-// runs, so that runs time the program, not Wine's boot.
+// directory for the run, for Windows programs a Wine prefix whose wineserver stays up across
+// runs, so that runs time the program, not Wine's boot, and the screen density programs find.
 #pragma once
 
 #include <string>
+#include <utility>
 
 #include "process.h"
 #include "wine_prefix.h"
@@ -41,6 +42,27 @@ class WineSession {
   std::string logPath_;
   desktop::Child keeper_;
   bool started_ = false;
+};
+
+// The density the programs started next find (desktop::DensityCommand), changed only when it
+// differs from the last one set. Put back to 96 dpi at the end: a prefix may be kept for later.
+class Density {
+ public:
+  // env: what the programs run with (the display, the prefix's variables).
+  Density(bool wine, desktop::EnvChanges env, std::string logPath)
+      : wine_(wine), env_(std::move(env)), logPath_(std::move(logPath)) {}
+  ~Density();
+  Density(const Density&) = delete;
+  Density& operator=(const Density&) = delete;
+  // Throws std::runtime_error when the setting cannot be made.
+  void Set(int scale);
+
+ private:
+  std::string Apply(int scale);  // "" when it worked, else what went wrong
+  bool wine_;
+  desktop::EnvChanges env_;
+  std::string logPath_;
+  int current_ = 1;  // what a fresh display or prefix gives
 };
 
 }  // namespace bench

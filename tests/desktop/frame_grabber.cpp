@@ -63,7 +63,9 @@ XImage* FrameGrabber::Grab(Window window) {
     return nullptr;
   }
   const int width = attributes.width, height = attributes.height;
-  if (ShareImage(width, height) && shared_->width == width && shared_->height == height) {
+  // Another window, or the same program started at another scale: a shared image of its size.
+  if (shared_ != nullptr && (shared_->width != width || shared_->height != height)) DropShared();
+  if (ShareImage(width, height)) {
     if (XShmGetImage(display_, window, shared_, 0, 0, AllPlanes)) return shared_;
     // The server could not read into the segment (it may not see it at all): stop asking it to.
     if (XGetWindowAttributes(display_, window, &attributes) && attributes.map_state == IsViewable) {

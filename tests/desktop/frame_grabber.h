@@ -20,14 +20,15 @@ class FrameGrabber {
   XImage* Grab(Window window);
 
  private:
-  // A shared image of the given size, made on the first grab; false when MIT-SHM cannot be had
-  // (no extension, no segment, the server cannot attach it): every grab then uses XGetImage.
+  // A shared image of the given size, made on the first grab of that size; false when MIT-SHM
+  // cannot be had (no extension, no segment, the server cannot attach it): every grab then uses
+  // XGetImage.
   bool ShareImage(int width, int height);
   void DropShared();
 
   Display* display_;
   bool shareFailed_ = false;
-  XImage* shared_ = nullptr;  // reused while the window keeps its size
+  XImage* shared_ = nullptr;  // reused while grabs keep its size
   XShmSegmentInfo segment_{};
   XImage* copy_ = nullptr;  // the last XGetImage answer
 };

@@ -13,6 +13,7 @@
 
 #include <memory>
 
+#include "density.h"
 #include "options.h"
 #include "polling.h"
 #include "session.h"
@@ -284,7 +285,7 @@ TEST(Scale2, FormWithItsFrameMustFitTheScreenAtTwiceItsSize) {
     Surroundings tooShort;
     tooShort.screen = "1024x850x24";
     Session game(tooShort);
-    ASSERT_EQ(game.RunCommand("printf 'Xft.dpi: 192\\n' | xrdb -nocpp -merge", "xrdb.log"), 0);
+    ASSERT_EQ(game.RunCommand(DensityCommand(2, false), "xrdb.log"), 0);
     game.Start();  // fails unless Form1 comes at 482 x 417
     game.WaitUntilImprisoned();
   }

@@ -12,6 +12,7 @@
 #include <sstream>
 #include <thread>
 
+#include "density.h"
 #include "options.h"
 #include "polling.h"
 #include "run_environment.h"
@@ -26,12 +27,8 @@ std::string Seconds(std::chrono::milliseconds d) {
   return out.str();
 }
 
-// At 1280 x 1024 Form1 fits twice its size with its frame; larger scales get more room.
 std::string ScreenFor(const Surroundings& surroundings) {
-  const int scale = surroundings.scale;
-  if (!surroundings.screen.empty()) return surroundings.screen;
-  if (scale == 1) return "1024x768x24";
-  return std::to_string(640 * scale) + "x" + std::to_string(512 * scale) + "x24";
+  return surroundings.screen.empty() ? ScreenForScale(surroundings.scale) : surroundings.screen;
 }
 
 }  // namespace
@@ -79,19 +76,9 @@ void Session::Fail(const std::string& what) const {
 std::string Session::GameLog() const { return dir_ + "/game.log"; }
 
 void Session::SetDensity(int scale) {
-  const std::string dpi = std::to_string(96 * scale);
-  std::vector<std::string> commands;
-  if (!GetOptions().wine) {
-    commands.push_back("printf 'Xft.dpi: " + dpi + "\\n' | xrdb -nocpp -merge");
-  } else {
-    // What winecfg sets; Wine 8 reads it ahead of the machine's HKCC\Software\Fonts value.
-    commands.push_back("wine reg add 'HKCU\\Control Panel\\Desktop' /v LogPixels /t REG_DWORD /d " +
-                       dpi + " /f");
-  }
-  for (const std::string& command : commands) {
-    if (const int status = RunCommand(command, "density.log"); status != 0) {
-      Fail("`" + command + "` " + DescribeStatus(status));
-    }
+  const std::string command = DensityCommand(scale, GetOptions().wine);
+  if (const int status = RunCommand(command, "density.log"); status != 0) {
+    Fail("`" + command + "` " + DescribeStatus(status));
   }
 }
 

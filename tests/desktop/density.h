@@ -1,0 +1,20 @@
+// The screen density a program on the private desktop finds, as a multiple ("scale") of 96 dpi:
+// a screen with room for Form1 at that scale, and the setting each platform reads at start-up.
+#pragma once
+
+#include <string>
+
+namespace desktop {
+
+// Xvfb's WIDTHxHEIGHTxDEPTH: 1024x768x24 at scale 1; above it 640x512 times the scale, where
+// Form1 at that scale fits with its frame (1280x1024 at scale 2).
+std::string ScreenForScale(int scale);
+
+// A shell command that makes programs started from now on find 96 x scale dpi; run it in their
+// environment (DISPLAY, the Wine prefix's variables). On X11 it merges Xft.dpi into the display's
+// resources with xrdb, and at scale 1 removes them, leaving the server's 96 dpi as at its start.
+// Under Wine it sets LogPixels in HKCU\Control Panel\Desktop (what winecfg sets; Wine 8 reads it
+// ahead of the machine's HKCC\Software\Fonts value) to 96 x scale, 96 included.
+std::string DensityCommand(int scale, bool wine);
+
+}  // namespace desktop
