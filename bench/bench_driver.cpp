@@ -10,7 +10,6 @@
 #include <cstdio>
 #include <stdexcept>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "bench/bench_options.h"
@@ -117,8 +116,9 @@ RunFigures MeasureRun(Rig& rig, const std::vector<std::string>& command, SceneKi
       trapped = true;
     }
     // A full grab of the window costs the server the program waits on, the more the larger the
-    // window: only every third tick, and only once the trap is timed (both programs paint after
-    // their trap, so no change of the scene is missed).
+    // window: only every third tick, and only once the trap is timed. The game paints after its
+    // trap, so no change of its scene is missed; a reference that paints just before its own
+    // (the Win32 one) counts as painted at the first grab after it.
     if (!settled && trapped && tick % 3 == 0) {
       if (window == 0) window = probe.FindWindow(kClientWidth * scale, kClientHeight * scale);
       bool changed, finished;
@@ -169,16 +169,7 @@ RunFigures MeasureRun(Rig& rig, const std::vector<std::string>& command, SceneKi
 // not delay the trap.
 void PrintScaleTable(const std::string& platform, const Options& options,
                      const std::vector<RunFigures>& atOne, const std::vector<RunFigures>& scaled) {
-  const std::pair<const char*, double RunFigures::*> kCompared[] = {
-      {"time to trap (ms)", &RunFigures::trapMs},
-      {"CPU time to trap (ms)", &RunFigures::trapCpuMs},
-      {"scene painted (ms)", &RunFigures::paintedMs},
-      {"resident memory (KiB)", &RunFigures::rssKb},
-  };
-  std::vector<Metric> metrics;
-  for (const auto& [name, figure] : kCompared) {
-    metrics.push_back(PairRuns(name, figure, scaled, atOne));
-  }
+  std::vector<Metric> metrics = PairRuns({kTrap, kTrapCpu, kPainted, kResident}, scaled, atOne);
   metrics.push_back(PoolClicks(scaled, atOne));
   const std::string s = std::to_string(options.scale);
   const std::string scaleColumn = "scale " + s, ratioColumn = s + "/1";
@@ -271,19 +262,8 @@ int Run(Options& options) {
     return 130;
   }
 
-  // Figures taken on every run, with their names in the table.
-  const std::pair<const char*, double RunFigures::*> kPerRun[] = {
-      {"time to trap (ms)", &RunFigures::trapMs},
-      {"CPU time to trap (ms)", &RunFigures::trapCpuMs},
-      {"scene painted (ms)", &RunFigures::paintedMs},
-      {"CPU while idle (ms)", &RunFigures::idleCpuMs},
-      {"wake-ups while idle", &RunFigures::idleSwitches},
-      {"resident memory (KiB)", &RunFigures::rssKb},
-  };
-  std::vector<Metric> metrics;
-  for (const auto& [name, figure] : kPerRun) {
-    metrics.push_back(PairRuns(name, figure, game, reference));
-  }
+  std::vector<Metric> metrics =
+      PairRuns({kTrap, kTrapCpu, kPainted, kIdleCpu, kIdleWakeUps, kResident}, game, reference);
   metrics.push_back({"stripped program (bytes)",
                      {static_cast<double>(StrippedSize(options.game.front()))},
                      {static_cast<double>(StrippedSize(options.reference.front()))}});

@@ -16,12 +16,17 @@ std::string Format(double value, int decimals) {
 
 }  // namespace
 
-Metric PairRuns(const char* name, double RunFigures::*figure, const std::vector<RunFigures>& game,
-                const std::vector<RunFigures>& reference) {
-  Metric metric{name, {}, {}};
-  for (const RunFigures& run : game) metric.game.push_back(run.*figure);
-  for (const RunFigures& run : reference) metric.reference.push_back(run.*figure);
-  return metric;
+std::vector<Metric> PairRuns(std::initializer_list<Figure> figures,
+                             const std::vector<RunFigures>& game,
+                             const std::vector<RunFigures>& reference) {
+  std::vector<Metric> metrics;
+  for (const Figure& figure : figures) {
+    Metric metric{figure.name, {}, {}};
+    for (const RunFigures& run : game) metric.game.push_back(run.*figure.field);
+    for (const RunFigures& run : reference) metric.reference.push_back(run.*figure.field);
+    metrics.push_back(metric);
+  }
+  return metrics;
 }
 
 Metric PoolClicks(const std::vector<RunFigures>& game, const std::vector<RunFigures>& reference) {

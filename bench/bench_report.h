@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cmath>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -26,9 +27,22 @@ struct Metric {
   std::vector<double> game, reference;  // index i of one pairs with index i of the other
 };
 
-// One figure of every run, runs[i] of one side paired with runs[i] of the other.
-Metric PairRuns(const char* name, double RunFigures::*figure, const std::vector<RunFigures>& game,
-                const std::vector<RunFigures>& reference);
+// A figure every run takes, with its name in the tables.
+struct Figure {
+  const char* name;
+  double RunFigures::*field;
+};
+inline constexpr Figure kTrap{"time to trap (ms)", &RunFigures::trapMs};
+inline constexpr Figure kTrapCpu{"CPU time to trap (ms)", &RunFigures::trapCpuMs};
+inline constexpr Figure kPainted{"scene painted (ms)", &RunFigures::paintedMs};
+inline constexpr Figure kIdleCpu{"CPU while idle (ms)", &RunFigures::idleCpuMs};
+inline constexpr Figure kIdleWakeUps{"wake-ups while idle", &RunFigures::idleSwitches};
+inline constexpr Figure kResident{"resident memory (KiB)", &RunFigures::rssKb};
+
+// A metric for each figure, runs[i] of one side paired with runs[i] of the other.
+std::vector<Metric> PairRuns(std::initializer_list<Figure> figures,
+                             const std::vector<RunFigures>& game,
+                             const std::vector<RunFigures>& reference);
 // Every click of every run, on each side in run order.
 Metric PoolClicks(const std::vector<RunFigures>& game, const std::vector<RunFigures>& reference);
 
