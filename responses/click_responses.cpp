@@ -1,7 +1,6 @@
 // The click responses table and the one handler that plays a row of it.
 #include "responses/click_responses.h"
 
-#include "confine/confinement.h"
 #include "platform/platform.h"
 #include "scene/text_layout.h"
 
@@ -29,14 +28,11 @@ const ClickResponse* FindResponse(ObjectName object) {
   return nullptr;
 }
 
-void RespondToClick(ObjectName object) {
+bool RespondToClick(ObjectName object) {
   const ClickResponse* response = FindResponse(object);
-  if (response == nullptr) return;
+  if (response == nullptr) return false;
   if (response->message) platform::ShowMessage(scene::WrapMessage(*response->message));
-  if (response->wayOut) {
-    confine::ReleaseCursorConfinement();
-    platform::EndProgram();
-  }
+  return response->wayOut;
 }
 
 }  // namespace zelkoria::responses

@@ -20,7 +20,8 @@ extern const std::array<ClickResponse, 7> kClickResponses;
 // The response bound to an object, or nullptr for the lines, which take no clicks.
 const ClickResponse* FindResponse(scene::ObjectName object);
 
-// Runs the response: the message first (modal), then, on a way out, release and end.
-void RespondToClick(scene::ObjectName object);
+// Runs the response: shows its message, if any, and returns once the box is closed. True for a
+// way out, which Form1's life cycle then takes (the cursor freed, the program ended).
+bool RespondToClick(scene::ObjectName object);
 
 }  // namespace zelkoria::responses
