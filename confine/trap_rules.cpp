@@ -8,8 +8,8 @@ enum class Is : std::uint8_t { No, Yes, Any };
 
 struct Rule {
   Is inView;    // Form1 shown and in front
-  Is ours;      // our confinement is in place and not known lost
-  Is current;   // ours, and on the client area as it is now
+  Is ours;      // our confinement is still set (holding or not), not another program's
+  Is current;   // ours, holding, on the client area as it is now
   Is settling;  // the foreground changed less than kSettleMs ago
   Is unsure;    // the system cannot show that ours holds
   TrapAction action;
@@ -41,7 +41,8 @@ TrapStep DecideTrap(const TrapView& view) {
   const platform::TrapFacts& seen = view.seen;
   const bool inView = seen.shown && seen.inFront;
   const bool ours = view.taken && seen.hold != ClipHold::Lost;
-  const bool current = ours && !view.stale;
+  const bool holding = seen.hold == ClipHold::Held || seen.hold == ClipHold::Unsure;
+  const bool current = ours && holding && !view.stale;
   const bool settling = seen.frontAgeMs < kSettleMs;
   const bool unsure = seen.hold == ClipHold::Unsure;
   for (const Rule& rule : kRules) {

@@ -52,11 +52,12 @@ std::uint32_t SystemColorRgb(int index);  // 0x00RRGGBB
 
 // How the confinement last asked for through ClipCursor stands, as far as the backend can tell.
 enum class ClipHold : std::uint8_t {
-  Held,    // in force
-  Unsure,  // taken, but the system cannot show that it holds (under Wine a grab of another
-           // client may have foiled it while the clip is still reported)
-  Lost,    // not in force: never taken or let go, a grab or clip that failed or was broken,
-           // another program's clip, the pointer seen outside; or the system asks for it again
+  Held,     // in force
+  Unsure,   // in force as far as the system says, which cannot show that it holds (under Wine
+            // a grab of another client may have foiled it while the clip is still reported)
+  Slipped,  // still ours, but not holding: a grab that failed or was broken, the pointer seen
+            // outside, or the system asks for it to be taken again
+  Lost,     // not ours: never taken or let go, or another program's clip in its place
 };
 
 // What the backend sees now of Form1 and of the confinement.

@@ -8,6 +8,7 @@ namespace {
 World g_world;
 std::vector<Call> g_calls;
 std::optional<platform::RECT> g_clip;
+bool g_slipped = false;
 int g_nextCheckMs = 0;
 }  // namespace
 
@@ -15,6 +16,7 @@ void Reset(World world) {
   g_world = world;
   g_calls.clear();
   g_clip.reset();
+  g_slipped = false;
   g_nextCheckMs = 0;
   app::Form1_Initialize();
 }
@@ -23,6 +25,7 @@ void ChangeWorld(World world) {
   g_calls.clear();
 }
 void DropClip() { g_clip.reset(); }
+void SlipClip() { g_slipped = true; }
 const std::vector<Call>& Calls() { return g_calls; }
 std::vector<std::string> CallNames() {
   std::vector<std::string> names;
@@ -68,10 +71,11 @@ bool ClipCursor(const RECT* rect) {
   if (rect != nullptr) {
     call.rect = *rect;
     call.hasRect = true;
-    if (g_world.takes != ClipHold::Lost) fake::g_clip = *rect;
+    fake::g_clip = *rect;
   } else {
     fake::g_clip.reset();
   }
+  fake::g_slipped = false;
   g_calls.push_back(call);
   return true;
 }
@@ -80,7 +84,9 @@ TrapFacts ObserveTrap() {
   return {.shown = g_world.shown,
           .inFront = g_world.inFront,
           .frontAgeMs = g_world.frontAgeMs,
-          .hold = fake::g_clip ? g_world.takes : ClipHold::Lost};
+          .hold = !fake::g_clip     ? ClipHold::Lost
+                  : fake::g_slipped ? ClipHold::Slipped
+                                    : g_world.takes};
 }
 
 void ScheduleTrapCheck(int milliseconds) { fake::g_nextCheckMs = milliseconds; }

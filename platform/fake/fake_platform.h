@@ -29,7 +29,7 @@ struct World {
   bool shown = true;
   bool inFront = true;
   int frontAgeMs = 1 << 30;  // the foreground settled long ago
-  // Held: a plain system. Unsure: one that cannot show it (Wine). Lost: a grab elsewhere
+  // Held: a plain system. Unsure: one that cannot show it (Wine). Slipped: a grab elsewhere
   // foils every take.
   platform::ClipHold takes = platform::ClipHold::Held;
 };
@@ -43,8 +43,10 @@ void Reset(World world = {});
 // The world changes under the running program (Form1 moved, hidden, behind another window);
 // the call log starts afresh, the clip in force stays.
 void ChangeWorld(World world);
-// The system lets go of the clip (another program's clip, a broken grab) until the next take.
+// Until the next take, the clip is another program's (DropClip) or still ours but no longer
+// holding (SlipClip: a broken grab, the pointer got out).
 void DropClip();
+void SlipClip();
 
 const std::vector<Call>& Calls();
 std::vector<std::string> CallNames();

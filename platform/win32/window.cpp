@@ -2,16 +2,18 @@
 // procedure that hands mouse, command, activation and close events to the core.
 #include "platform/win32/window.h"
 
+#include <commctrl.h>
 #include <windowsx.h>
 
 #include <string>
 #include <vector>
 
 #include "platform/platform.h"
-#include "platform/win32/clip_keeper.h"
 #include "platform/win32/font.h"
 #include "platform/win32/picture_box.h"
 #include "platform/win32/scene_paint.h"
+#include "platform/win32/system_library.h"
+#include "platform/win32/trap_watch.h"
 #include "platform/win32/wide_text.h"
 #include "scene/geometry.h"
 #include "scene/keyboard.h"
@@ -33,8 +35,6 @@ struct Child {
 HWND g_form1 = nullptr;
 std::vector<Child> g_children;  // the native children, in creation order
 HWND g_lastFocus = nullptr;     // the child to give the focus back to on reactivation
-bool g_loaded = false;
-bool g_unloaded = false;
 bool g_pressed = false;  // a left press on Form1's own surface awaits its release
 POINT g_press{};
 
@@ -55,7 +55,18 @@ HWND CreateButton(HWND parent, HINSTANCE instance, const scene::SceneObject& obj
   return button;
 }
 
+// The documentation asks for it before a common control is made; loaded here, after the trap,
+// rather than imported, which would load comctl32 before it.
+void InitCommonControls() {
+  using Init = BOOL(WINAPI*)(const INITCOMMONCONTROLSEX*);
+  if (auto init = SystemFunction<Init>(L"comctl32.dll", "InitCommonControlsEx")) {
+    const INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX), ICC_STANDARD_CLASSES};
+    init(&controls);
+  }
+}
+
 void CreateChildren(HWND form1, HINSTANCE instance) {
+  InitCommonControls();
   int id = 1;
   for (const scene::SceneObject& object : scene::kScene) {
     HWND window = nullptr;
@@ -84,24 +95,16 @@ void Paint(HWND window) {
   ::EndPaint(window, &ps);
 }
 
-// Every close other than a way out: the core releases the cursor, the window goes, the loop ends.
-void Unload() {
-  if (g_unloaded) return;
-  g_unloaded = true;
-  bool cancel = false;  // never set by the core, and not honoured: the window always closes
-  app::Form1_Unload(cancel);
-  ::DestroyWindow(g_form1);
-}
-
 void OnActivate(WPARAM wParam) {
   if (LOWORD(wParam) == WA_INACTIVE) {
     HWND focus = ::GetFocus();
     if (ObjectOfWindow(focus)) g_lastFocus = focus;
+    RequestTrapCheck();
     return;
   }
   // A plain top-level window would keep the focus itself; the focused child gets it back.
   if (g_lastFocus != nullptr) ::SetFocus(g_lastFocus);
-  RestoreLostConfinement();
+  AskForClipAgain();
 }
 
 void OnLeftButtonUp(LPARAM lParam) {
@@ -146,28 +149,30 @@ LRESULT CALLBACK Form1Proc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
     case WM_SETFOCUS:
       if (g_lastFocus != nullptr) ::SetFocus(g_lastFocus);
       return 0;
-    case kLoadMessage:
-      if (!g_loaded) {
-        g_loaded = true;
-        app::Form1_Load();
-        // The children come after the trap: the button alone wakes the common controls and
-        // the font system. They are still there before the first paint.
-        CreateChildren(window,
-                       reinterpret_cast<HINSTANCE>(::GetWindowLongPtrW(window, GWLP_HINSTANCE)));
-        if (::GetActiveWindow() == window && g_lastFocus != nullptr) ::SetFocus(g_lastFocus);
-      }
+    case WM_SETCURSOR:
+      NotePointerInput();
+      break;  // the class cursor, as usual
+    case WM_MOVE:
+    case WM_SIZE:  // minimised too: the clip is let go while Form1 is iconic
+      RequestTrapCheck();
       return 0;
-    case WM_MOVE:  // the client area's new place; the core takes the confinement along
-      if (g_loaded && !g_unloaded) app::Form1_Moved();
+    case WM_DISPLAYCHANGE:
+      AskForClipAgain();
+      return 0;
+    case WM_WTSSESSION_CHANGE:
+      if (wParam == WTS_SESSION_UNLOCK) AskForClipAgain();
+      return 0;
+    case kCheckTrapMessage:
+      app::Form1_CheckTrap();
       return 0;
     case WM_CLOSE:
-      Unload();
-      return 0;
+      app::Form1_CloseRequested();
     case WM_QUERYENDSESSION:
-      Unload();
+      SessionMayEnd();
       return TRUE;  // never in the way of a logoff or shutdown
     case WM_ENDSESSION:
-      if (wParam) Unload();
+      if (wParam) app::Form1_CloseRequested();
+      SessionGoesOn();
       return 0;
     case WM_DESTROY:
       ::PostQuitMessage(0);
@@ -195,7 +200,13 @@ HWND CreateForm1(HINSTANCE instance) {
   g_form1 = ::CreateWindowExW(kExStyle, kClassName, Widen(scene::kForm1.caption).c_str(), kStyle,
                               CW_USEDEFAULT, CW_USEDEFAULT, frame.right - frame.left,
                               frame.bottom - frame.top, nullptr, nullptr, instance, nullptr);
+  if (g_form1 != nullptr) app::Form1_Initialize();
   return g_form1;
+}
+
+void CreateForm1Children(HWND form1) {
+  CreateChildren(form1, reinterpret_cast<HINSTANCE>(::GetWindowLongPtrW(form1, GWLP_HINSTANCE)));
+  if (::GetActiveWindow() == form1 && g_lastFocus != nullptr) ::SetFocus(g_lastFocus);
 }
 
 HWND Form1Window() { return g_form1; }

@@ -27,12 +27,14 @@ void CheckDue(void*) { app::Form1_CheckTrap(); }
 
 TrapFacts ObserveTrap() {
   RECT rect{};
-  const bool held = x11::ConfinementRect(&rect) && x11::ConfinementHeld();
+  const bool asked = x11::ConfinementRect(&rect);
   const bool shown = Form1Viewable();
   return {.shown = shown,
           .inFront = shown,
           .frontAgeMs = INT_MAX,
-          .hold = held ? ClipHold::Held : ClipHold::Lost};
+          .hold = !asked                    ? ClipHold::Lost
+                  : x11::ConfinementHeld() ? ClipHold::Held
+                                           : ClipHold::Slipped};
 }
 
 void ScheduleTrapCheck(int milliseconds) {

@@ -1,4 +1,5 @@
-// Xvfb reports its display number through -displayfd; openbox is ready once it owns WM_S0.
+// Xvfb reports its display number through -displayfd; a window manager is ready once it says so
+// on the root (openbox also owns WM_S0) and frames a window.
 #include "display.h"
 
 #include <X11/Xatom.h>
@@ -33,9 +34,9 @@ int ReadDisplayNumber(int fd, Child& xvfb) {
   return -1;
 }
 
-bool WindowManagerReady(Display* display) {
+bool WindowManagerReady(Display* display, bool ownsWmS0) {
   const Atom wmS0 = XInternAtom(display, "WM_S0", False);
-  if (XGetSelectionOwner(display, wmS0) == None) return false;
+  if (ownsWmS0 && XGetSelectionOwner(display, wmS0) == None) return false;
   const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
   Atom type = None;
   int format = 0;
@@ -58,10 +59,10 @@ bool Reparented(Display* display, Window window) {
 }
 
 // openbox owns WM_S0 before it handles map requests, and one that comes in that gap is lost.
-// A throwaway window that openbox frames proves it manages windows; a lost one is retried.
-bool WindowManagerFramesWindows(Display* display, Child& openbox) {
+// A throwaway window that the manager frames proves it manages windows; a lost one is retried.
+bool WindowManagerFramesWindows(Display* display, Child& manager) {
   const auto deadline = std::chrono::steady_clock::now() + kServerStartLimit;
-  while (openbox.Running() && std::chrono::steady_clock::now() < deadline) {
+  while (manager.Running() && std::chrono::steady_clock::now() < deadline) {
     const Window probe =
         XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 16, 16, 0, 0, 0);
     XMapWindow(display, probe);
@@ -77,14 +78,15 @@ bool WindowManagerFramesWindows(Display* display, Child& openbox) {
 
 }  // namespace
 
-PrivateDisplay::PrivateDisplay(const std::string& logDir, bool withWindowManager)
-    : logDir_(logDir) {
+PrivateDisplay::PrivateDisplay(const std::string& logDir, bool withWindowManager,
+                               const std::string& manager)
+    : logDir_(logDir), manager_(manager) {
   StartXvfb();
-  if (withWindowManager) StartOpenbox();
+  if (withWindowManager) StartWindowManager();
 }
 
 PrivateDisplay::~PrivateDisplay() {
-  openbox_.Stop();
+  windowManager_.Stop();
   xvfb_.Stop();
 }
 
@@ -119,19 +121,22 @@ void PrivateDisplay::StartXvfb() {
   name_ = name;
 }
 
-void PrivateDisplay::StartOpenbox() {
-  const std::string log = logDir_ + "/openbox.log";
-  openbox_ = Child::Spawn({"openbox", "--sm-disable"}, {{"DISPLAY", name_}}, log);
+// fluxbox keeps its settings under $HOME: the test's log directory, so nothing else is touched.
+void PrivateDisplay::StartWindowManager() {
+  const std::string log = logDir_ + "/" + manager_ + ".log";
+  const bool openbox = manager_ == "openbox";
+  windowManager_ = openbox ? Child::Spawn({"openbox", "--sm-disable"}, {{"DISPLAY", name_}}, log)
+                           : Child::Spawn({manager_}, {{"DISPLAY", name_}, {"HOME", logDir_}}, log);
   Display* display = XOpenDisplay(name_.c_str());
   if (display == nullptr) throw std::runtime_error("cannot open the private display " + name_);
   const bool ready =
       PollUntil(kServerStartLimit,
-                [&] { return !openbox_.Running() || WindowManagerReady(display); }) &&
-      openbox_.Running() && WindowManagerFramesWindows(display, openbox_);
+                [&] { return !windowManager_.Running() || WindowManagerReady(display, openbox); }) &&
+      windowManager_.Running() && WindowManagerFramesWindows(display, windowManager_);
   XCloseDisplay(display);
   if (!ready) {
-    throw std::runtime_error("openbox did not start managing windows on " + name_ + "; its log:\n" +
-                             TailOfFile(log));
+    throw std::runtime_error(manager_ + " did not start managing windows on " + name_ +
+                             "; its log:\n" + TailOfFile(log));
   }
 }
 

@@ -1,6 +1,6 @@
 // A hostile start: another client holds the pointer when the game loads, or the window manager
-// comes late. The game traps the pointer once it can, and whatever happens it stays playable and
-// its ways out still end it cleanly.
+// comes late. The game traps the pointer once it can, however late that is, and whatever happens
+// it stays playable and its ways out still end it cleanly.
 // clang-format off
 #include <gtest/gtest.h>  // ahead of Xlib, whose None macro breaks it
 // clang-format on
@@ -8,9 +8,11 @@
 #include <X11/keysym.h>
 
 #include <functional>
+#include <iostream>
 #include <thread>
 
 #include "options.h"
+#include "polling.h"
 #include "session.h"
 #include "spots.h"
 #include "x_input.h"
@@ -44,20 +46,51 @@ const WayOut kWaysOut[] = {
      }},
 };
 
+// Lets go of the test's grab, then waits until a warp to the screen's origin stays inside the
+// client area; prints how long that took.
+void ReleaseAndTimeTheTrap(Session& game, std::chrono::milliseconds limit, const char* held) {
+  UngrabPointer(game.x().display());
+  const auto released = std::chrono::steady_clock::now();
+  Point read;
+  const bool trapped = PollUntil(
+      limit, [&] { return game.PointerConfined(&read); }, std::chrono::milliseconds(10));
+  const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(
+      std::chrono::steady_clock::now() - released);
+  std::cout << "[ e2e ] another client's grab held " << held << " and let go: the "
+            << (GetOptions().wine ? "Windows program under Wine" : "Linux program") << " trapped "
+            << "the pointer " << took.count() << " ms after the release" << std::endl;
+  EXPECT_TRUE(trapped) << "the pointer was not trapped within " << limit.count()
+                       << " ms of the release: (0,0) read back " << read;
+}
+
 TEST(PointerHeldByAnotherClient, ReleasedWithinFiveSecondsTheGameTrapsIt) {
   Session game;
   ASSERT_TRUE(GrabPointer(game.x().display())) << "the test could not grab the pointer";
   game.Start();
   std::this_thread::sleep_for(2s);  // the game has loaded and is waiting for the pointer
-  UngrabPointer(game.x().display());
-  game.WaitUntilImprisoned();
+  ReleaseAndTimeTheTrap(game, Patience(), "2 s after Form1 showed");
   const Point corner = game.ToRoot({481, 416});
   EXPECT_EQ(game.WarpAndRead(corner), corner) << "the client area's last pixel is out of reach";
   game.Click(kEmergencyButton.at);
   ExpectCleanEnd(game, "after clicking the button");
 }
 
-// Held past the game's patience, the pointer stays free; the game must still be a game.
+TEST(PointerHeldByAnotherClient, HeldEightSecondsFromBeforeTheLoadTheGameTrapsItOnceReleased) {
+  Session game;
+  ASSERT_TRUE(GrabPointer(game.x().display())) << "the test could not grab the pointer";
+  game.Start();
+  std::this_thread::sleep_for(8s);
+  ASSERT_TRUE(game.Running()) << "the game ended while the pointer was held elsewhere";
+  ReleaseAndTimeTheTrap(game, 5s, "8 s from before the load");
+  const Point corner = game.ToRoot({481, 416});
+  EXPECT_EQ(game.WarpAndRead(corner), corner) << "the client area's last pixel is out of reach";
+  ASSERT_NO_FATAL_FAILURE(TeaseAndDismiss(game, kLabel2.at, "once the pointer was let go late"));
+  game.Click(kEmergencyButton.at);
+  ExpectCleanEnd(game, "after clicking the button");
+}
+
+// Held long, the pointer is trapped once let go; meanwhile and after, the game must still be a
+// game.
 class PointerHeldLong : public ::testing::TestWithParam<WayOut> {};
 
 TEST_P(PointerHeldLong, TheGameStillPlaysAndItsWayOutEndsIt) {

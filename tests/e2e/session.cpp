@@ -32,7 +32,8 @@ Session::Session(const Surroundings& surroundings) : surroundings_(surroundings)
   if (!RunSetupError().empty()) throw SessionFailure(RunSetupError());
   failuresAtStart_ = ::testing::UnitTest::GetInstance()->failed_test_count();
   dir_ = MakeTestDir();
-  display_ = std::make_unique<PrivateDisplay>(dir_, surroundings.windowManager);
+  display_ = std::make_unique<PrivateDisplay>(dir_, surroundings.windowManager,
+                                              surroundings.manager);
   x_ = std::make_unique<XProbe>(display_->name());
 }
 
@@ -71,8 +72,8 @@ void Session::Launch() {
 }
 
 void Session::StartWindowManager() {
-  display_->StartOpenbox();
-  // openbox frames the windows already there as it starts; wait until Form1 is one of them.
+  display_->StartWindowManager();
+  // The manager frames the windows already there as it starts; wait until Form1 is one of them.
   Window root = None, parent = None;
   const bool framed = PollUntil(Patience(), [&] {
     Window* children = nullptr;
@@ -81,7 +82,10 @@ void Session::StartWindowManager() {
     if (children) XFree(children);
     return parent != root && x_->FindForm1().has_value();
   });
-  if (!framed) Fail("openbox, started late, did not frame Form1 within " + Seconds(Patience()));
+  if (!framed) {
+    Fail(surroundings_.manager + ", started late, did not frame Form1 within " +
+         Seconds(Patience()));
+  }
 }
 
 bool Session::EndServer(int signal) { return display_->EndServer(signal); }

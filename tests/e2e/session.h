@@ -25,14 +25,15 @@ struct SessionFailure : std::runtime_error {
 
 // What a sitting may change from the usual one.
 struct Surroundings {
-  bool windowManager = true;  // openbox from the start; else StartWindowManager() later
+  bool windowManager = true;  // from the start; else StartWindowManager() later
   EnvChanges env;             // on top of the game's usual environment
   std::string arguments;      // appended to the --game command
+  std::string manager = "openbox";  // or "fluxbox", which honours resizes and maximises
 };
 
 class Session {
  public:
-  // A fresh Xvfb + openbox; the game is not started yet.
+  // A fresh Xvfb + window manager; the game is not started yet.
   explicit Session(const Surroundings& surroundings = {});
   // Ends the game, Wine's processes and the desktop; dumps diagnostics on failure, and fails the
   // test when the game's log holds a sanitizer report.
@@ -44,7 +45,7 @@ class Session {
   void Start();
   // Launches the game without waiting for anything.
   void Launch();
-  // Starts openbox on a desktop made without it, and waits until openbox manages Form1.
+  // Starts the window manager on a desktop made without it, and waits until it manages Form1.
   void StartWindowManager();
   // Waits until the pointer is held inside Form1's client area (the game has loaded).
   void WaitUntilImprisoned();

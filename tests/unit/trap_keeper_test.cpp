@@ -64,31 +64,34 @@ TEST(TrapKeeper, BehindAnotherProgramItNeverClobbersThatProgramsClip) {
   EXPECT_EQ(Clips(), Lefts{});
 }
 
-TEST(TrapKeeper, ATrapTakenAwayIsTakenAgainAtTheNextLook) {
-  fake::Reset({.originX = 5});
-  app::Form1_Load();
-  fake::DropClip();
-  fake::ChangeWorld({.originX = 5});
-  app::Form1_CheckTrap();
-  EXPECT_EQ(Clips(), Lefts{5});
-  EXPECT_EQ(fake::NextCheckMs(), 0);
+TEST(TrapKeeper, ATrapTakenAwayOrSlippedIsTakenAgainAtTheNextLook) {
+  for (void (*lose)() : {fake::DropClip, fake::SlipClip}) {
+    fake::Reset({.originX = 5});
+    app::Form1_Load();
+    lose();
+    fake::ChangeWorld({.originX = 5});
+    app::Form1_CheckTrap();
+    EXPECT_EQ(Clips(), Lefts{5});
+    EXPECT_EQ(fake::NextCheckMs(), 0);
+  }
 }
 
 // Another client holds the pointer from before the load and lets it go late: every look takes
 // it again, slowly, until one holds; then nothing runs.
 TEST(TrapKeeper, ATakeFoiledByAGrabElsewhereIsTriedAgainAtMostOnceASecond) {
-  fake::Reset({.takes = ClipHold::Lost});
+  fake::Reset({.takes = ClipHold::Slipped});
   app::Form1_Load();
   EXPECT_EQ(Clips(), Lefts{0});
   EXPECT_GE(fake::NextCheckMs(), 1000);
   for (int look = 0; look < 3; ++look) {
-    fake::ChangeWorld({.takes = ClipHold::Lost});
+    fake::ChangeWorld({.takes = ClipHold::Slipped});
     app::Form1_CheckTrap();
     EXPECT_EQ(Clips(), Lefts{0});
     EXPECT_GE(fake::NextCheckMs(), 1000);
   }
-  fake::ChangeWorld({.inFront = false, .takes = ClipHold::Lost});
+  fake::ChangeWorld({.inFront = false, .takes = ClipHold::Slipped});
   app::Form1_CheckTrap();
+  EXPECT_EQ(Clips(), Lefts{-1}) << "its failed grab was not let go while behind";
   EXPECT_EQ(fake::NextCheckMs(), 0) << "it keeps trying while another program is in front";
   fake::ChangeWorld({});
   app::Form1_CheckTrap();

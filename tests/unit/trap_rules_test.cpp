@@ -37,6 +37,7 @@ TEST_P(TrapRules, DecideWhatToDoAndWhenToLookAgain) {
 
 constexpr auto Held = ClipHold::Held;
 constexpr auto Unsure = ClipHold::Unsure;
+constexpr auto Slipped = ClipHold::Slipped;
 constexpr auto Lost = ClipHold::Lost;
 constexpr auto None = TrapAction::None;
 constexpr auto Take = TrapAction::Take;
@@ -49,6 +50,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"NotYetTakenInView", false, false, true, true, kLongAgo, Lost, Take, TrapState::Lost},
         Case{"HeldInView", true, false, true, true, kLongAgo, Held, None, TrapState::Held},
         Case{"LostInView", true, false, true, true, kLongAgo, Lost, Take, TrapState::Lost},
+        Case{"SlippedInView", true, false, true, true, kLongAgo, Slipped, Take, TrapState::Lost},
         Case{"MovedOrResized", true, true, true, true, kLongAgo, Held, Take, TrapState::Lost},
         Case{"UnsureInView", true, false, true, true, kLongAgo, Unsure, None, TrapState::Unsure},
         Case{"HeldWhileTheForegroundSettles", true, false, true, true, 0, Held, None,
@@ -63,6 +65,10 @@ INSTANTIATE_TEST_SUITE_P(
              TrapState::Away},
         Case{"BehindWhileHeld", true, false, true, false, 0, Held, Release, TrapState::Away},
         Case{"BehindAnotherProgramsClip", true, false, true, false, 0, Lost, None, TrapState::Away},
+        Case{"BehindWithOursSlipped", true, false, true, false, 0, Slipped, Release,
+             TrapState::Away},
+        Case{"HiddenWithOursSlipped", true, false, false, true, kLongAgo, Slipped, Release,
+             TrapState::Away},
         Case{"HiddenAndNeverTaken", false, false, false, false, 0, Lost, None, TrapState::Away},
         Case{"HiddenAfterMoving", true, true, false, true, kLongAgo, Held, Release,
              TrapState::Away}),
