@@ -13,7 +13,7 @@ enum class TrapState : std::uint8_t {
   Away,      // Form1 hidden, or another program in front: nothing held, nothing runs
   Lost,      // wanted but not held (a grab or clip elsewhere in the way): tried again slowly
   Settling,  // the foreground has just changed, and the system may still drop the clip itself
-  Unsure,    // taken, but the system cannot show that it holds: looked at slowly
+  Unsure,    // taken, but the system cannot show that it holds: taken again slowly
   Held,      // in force: nothing runs until the backend reports a change
 };
 

@@ -2,8 +2,10 @@
 # Installs the Debian packages the project needs; packages already present are left alone.
 # Runs as root (or through sudo).
 #   scripts/install-deps.sh          what building and running the Linux game needs, nothing more
-#   scripts/install-deps.sh --test   also the tests' and benchmarks' needs: GoogleTest, Xvfb and
-#                                    openbox, both MinGW-w64 cross compilers and Wine, 32- and 64-bit
+#   scripts/install-deps.sh --test   also the tests' and benchmarks' needs: GoogleTest, Xvfb,
+#                                    openbox and fluxbox (a manager that lets other clients resize
+#                                    a fixed-size window), both MinGW-w64 cross compilers and Wine,
+#                                    32- and 64-bit
 set -euo pipefail
 
 want_test=0
@@ -24,7 +26,7 @@ packages_i386=()
 if [ "$want_test" -eq 1 ]; then
   packages+=(
     libgtest-dev googletest libxtst-dev
-    xvfb openbox x11-utils xauth
+    xvfb openbox fluxbox x11-utils xauth
     g++-mingw-w64-i686 binutils-mingw-w64-i686 g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64
     python3 python3-pefile
     wine wine64

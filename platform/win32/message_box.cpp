@@ -54,7 +54,7 @@ LRESULT CALLBACK PlaceHook(int code, WPARAM wParam, LPARAM lParam) {
 
 // The box taking the foreground is what drops the confinement (under Wine, and on some
 // activation changes on Windows), so each activation or focus change seen by this thread asks
-// for a look, and the box's pointer input counts as Form1's.
+// for the clip again, and the box's pointer input counts as Form1's.
 LRESULT CALLBACK WatchHook(int code, WPARAM wParam, LPARAM lParam) {
   if (code == HC_ACTION) {
     switch (reinterpret_cast<const CWPRETSTRUCT*>(lParam)->message) {
@@ -62,7 +62,7 @@ LRESULT CALLBACK WatchHook(int code, WPARAM wParam, LPARAM lParam) {
       case WM_ACTIVATEAPP:
       case WM_NCACTIVATE:
       case WM_SETFOCUS:
-        RequestTrapCheck();
+        AskForClipAgain();
         break;
       case WM_SETCURSOR:
         NotePointerInput();

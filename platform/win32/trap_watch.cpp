@@ -35,9 +35,29 @@ bool Ours(HWND window) {
          process == ::GetCurrentProcessId();
 }
 
+RECT VirtualScreen() {
+  const int x = ::GetSystemMetrics(SM_XVIRTUALSCREEN), y = ::GetSystemMetrics(SM_YVIRTUALSCREEN);
+  return {x, y, x + ::GetSystemMetrics(SM_CXVIRTUALSCREEN),
+          y + ::GetSystemMetrics(SM_CYVIRTUALSCREEN)};
+}
+
+// The system keeps a clip within the screen, and reports it so.
 bool ClipShowsOurs() {
-  RECT now{};
-  return g_watch.asked && ::GetClipCursor(&now) && ::EqualRect(&now, &g_watch.rect);
+  const RECT screen = VirtualScreen();
+  RECT ours{}, now{};
+  return g_watch.asked && ::IntersectRect(&ours, &g_watch.rect, &screen) &&
+         ::GetClipCursor(&now) && ::EqualRect(&now, &ours);
+}
+
+// Visible, not minimised, and some of its client area on screen: a clip to a rectangle off the
+// screen would hold the pointer at an edge, nowhere near the game.
+bool Shown(HWND form1) {
+  if (form1 == nullptr || !::IsWindowVisible(form1) || ::IsIconic(form1)) return false;
+  RECT client{}, onScreen{};
+  ::GetClientRect(form1, &client);
+  ::MapWindowPoints(form1, nullptr, reinterpret_cast<POINT*>(&client), 2);
+  const RECT screen = VirtualScreen();
+  return ::IntersectRect(&onScreen, &client, &screen) != FALSE;
 }
 
 // Wine says who it is through ntdll; Windows has no such export.
@@ -115,7 +135,7 @@ TrapFacts ObserveTrap() {
     w.front = front;
     w.frontSince = now;
   }
-  return {.shown = form1 != nullptr && ::IsWindowVisible(form1) && !::IsIconic(form1),
+  return {.shown = win32::Shown(form1),
           .inFront = win32::Ours(front) && !w.sessionEnding,
           .frontAgeMs = static_cast<int>(now - w.frontSince),
           .hold = win32::Hold()};

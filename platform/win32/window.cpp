@@ -80,6 +80,36 @@ void CreateChildren(HWND form1, HINSTANCE instance) {
   g_lastFocus = ObjectWindow(scene::InitialFocus());
 }
 
+// The frame around the fixed client area.
+SIZE FrameSize() {
+  const scene::PixelRect client = scene::ClientArea();
+  RECT frame{0, 0, client.width, client.height};
+  ::AdjustWindowRectEx(&frame, kStyle, FALSE, kExStyle);
+  return {frame.right - frame.left, frame.bottom - frame.top};
+}
+
+// Posted when a resize was refused, to size the window again as it already is: under Wine the
+// refusal happens while an X window manager's resize is handled, and only a later move of the
+// window's own tells the manager its size (and that it is neither maximised nor fullscreen).
+constexpr UINT kRestateSizeMessage = WM_APP + 3;
+
+// No size box, yet another program (or, under Wine, an X window manager's maximise, fullscreen
+// or resize) may still size the window: it keeps its size.
+void KeepFixedSize(HWND window, WINDOWPOS* position) {
+  if ((position->flags & SWP_NOSIZE) || ::IsIconic(window)) return;
+  const SIZE frame = FrameSize();
+  if (position->cx == frame.cx && position->cy == frame.cy) return;
+  position->cx = frame.cx;
+  position->cy = frame.cy;
+  ::PostMessageW(window, kRestateSizeMessage, 0, 0);
+}
+
+void RestateSize(HWND window) {
+  const SIZE frame = FrameSize();
+  ::SetWindowPos(window, nullptr, 0, 0, frame.cx, frame.cy,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+}
+
 void Paint(HWND window) {
   PAINTSTRUCT ps;
   HDC dc = ::BeginPaint(window, &ps);
@@ -152,6 +182,12 @@ LRESULT CALLBACK Form1Proc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
     case WM_SETCURSOR:
       NotePointerInput();
       break;  // the class cursor, as usual
+    case WM_WINDOWPOSCHANGING:
+      KeepFixedSize(window, reinterpret_cast<WINDOWPOS*>(lParam));
+      return 0;
+    case kRestateSizeMessage:
+      RestateSize(window);
+      return 0;
     case WM_MOVE:
     case WM_SIZE:  // minimised too: the clip is let go while Form1 is iconic
       RequestTrapCheck();
@@ -194,12 +230,10 @@ HWND CreateForm1(HINSTANCE instance) {
   windowClass.lpszClassName = kClassName;
   if (::RegisterClassExW(&windowClass) == 0) return nullptr;
 
-  const scene::PixelRect client = scene::ClientArea();
-  RECT frame{0, 0, client.width, client.height};
-  ::AdjustWindowRectEx(&frame, kStyle, FALSE, kExStyle);
+  const SIZE frame = FrameSize();
   g_form1 = ::CreateWindowExW(kExStyle, kClassName, Widen(scene::kForm1.caption).c_str(), kStyle,
-                              CW_USEDEFAULT, CW_USEDEFAULT, frame.right - frame.left,
-                              frame.bottom - frame.top, nullptr, nullptr, instance, nullptr);
+                              CW_USEDEFAULT, CW_USEDEFAULT, frame.cx, frame.cy, nullptr, nullptr,
+                              instance, nullptr);
   if (g_form1 != nullptr) app::Form1_Initialize();
   return g_form1;
 }

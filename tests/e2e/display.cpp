@@ -9,6 +9,8 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <stdexcept>
 
 #include "polling.h"
@@ -122,9 +124,15 @@ void PrivateDisplay::StartXvfb() {
 }
 
 // fluxbox keeps its settings under $HOME: the test's log directory, so nothing else is touched.
+// Its style's wallpaper would run fbsetbg, which with no setter installed opens a message window
+// that takes the focus; the overlay leaves the root as it is ("none" still runs fbsetbg).
 void PrivateDisplay::StartWindowManager() {
   const std::string log = logDir_ + "/" + manager_ + ".log";
   const bool openbox = manager_ == "openbox";
+  if (manager_ == "fluxbox") {
+    std::filesystem::create_directories(logDir_ + "/.fluxbox");
+    std::ofstream(logDir_ + "/.fluxbox/overlay") << "background: unset\n";
+  }
   windowManager_ = openbox ? Child::Spawn({"openbox", "--sm-disable"}, {{"DISPLAY", name_}}, log)
                            : Child::Spawn({manager_}, {{"DISPLAY", name_}, {"HOME", logDir_}}, log);
   Display* display = XOpenDisplay(name_.c_str());

@@ -202,8 +202,8 @@ INSTANTIATE_TEST_SUITE_P(Reaches, RefusedGrab,
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Another client resizes Form1 under a window manager that lets it (fluxbox does, despite the
-// fixed size hints): the game asks for its size back, and the pointer is held to the client area
-// as it is, whatever size the window ends up with.
+// fixed size hints): the game asks for its size back and gets it, and the pointer is held to the
+// client area as it is all along.
 struct Resize {
   const char* name;
   void (*ask)(XProbe& x, Window form1);
@@ -233,11 +233,8 @@ TEST_P(ResizedByAnotherClient, FormOneGetsItsSizeBackAndThePointerIsHeldToItsCli
       200ms);
   const std::string after = std::string("after ") + GetParam().name;
   EXPECT_TRUE(settled) << "the pointer is not held to the client area " << after << ": " << seen;
-  std::cout << "[ e2e ] " << after << " under fluxbox: client area " << game.Client() << "\n";
-  if (!GetOptions().wine) {
-    EXPECT_EQ(game.Client().width, kClientWidth) << after;
-    EXPECT_EQ(game.Client().height, kClientHeight) << after;
-  }
+  EXPECT_EQ(game.Client().width, kClientWidth) << after;
+  EXPECT_EQ(game.Client().height, kClientHeight) << after;
   game.Click(kEmergencyButton.at);
   ExpectCleanEnd(game, "after clicking the button " + after);
 }
@@ -276,16 +273,31 @@ struct Hiding {
   const char* name;
   void (*hide)(XProbe& x, Window form1);
   void (*show)(XProbe& x, Window form1);
+  const char* manager = "openbox";
 };
 
 void PrintTo(const Hiding& h, std::ostream* out) { *out << h.name; }
 
 class HiddenByAnotherClient : public ::testing::TestWithParam<Hiding> {};
 
+void Iconify(XProbe& x, Window form1) {
+  XIconifyWindow(x.display(), form1, DefaultScreen(x.display()));
+  XSync(x.display(), False);
+}
+
+void Activate(XProbe& x, Window form1) {
+  SendToManager(x, form1, "_NET_ACTIVE_WINDOW", {kFromAPager, CurrentTime, 0});
+}
+
 TEST_P(HiddenByAnotherClient, ThePointerIsFreeWhileFormOneIsHiddenAndHeldOnceItIsBack) {
-  Session game;
+  Session game(Surroundings{
+      .windowManager = true, .env = {}, .arguments = {}, .manager = GetParam().manager});
   game.Start();
   game.WaitUntilImprisoned();
+  // Active, as it is once the player has clicked it (fluxbox does not give a new window the
+  // focus by itself, and Wine counts a window without it as in front all the same).
+  Activate(game.x(), game.form1());
+  game.WaitForFocus(game.form1(), "Form1");
   const Hiding& hiding = GetParam();
   hiding.hide(game.x(), game.form1());
   ASSERT_TRUE(PollUntil(Patience(), [&] { return !Viewable(game.x(), game.form1()); }))
@@ -311,19 +323,12 @@ TEST_P(HiddenByAnotherClient, ThePointerIsFreeWhileFormOneIsHiddenAndHeldOnceItI
   ExpectCleanEnd(game, "after clicking the button once Form1 is back");
 }
 
-void Activate(XProbe& x, Window form1) {
-  SendToManager(x, form1, "_NET_ACTIVE_WINDOW", {kFromAPager, CurrentTime, 0});
-}
 
 INSTANTIATE_TEST_SUITE_P(
     Hidings, HiddenByAnotherClient,
     ::testing::Values(
-        Hiding{"Iconified",
-               [](XProbe& x, Window form1) {
-                 XIconifyWindow(x.display(), form1, DefaultScreen(x.display()));
-                 XSync(x.display(), False);
-               },
-               Activate},
+        Hiding{"Iconified", Iconify, Activate},
+        Hiding{"IconifiedUnderFluxbox", Iconify, Activate, "fluxbox"},
         Hiding{"AnotherWorkspace",
                [](XProbe& x, Window) {
                  SendToManager(x, x.root(), "_NET_CURRENT_DESKTOP", {1, CurrentTime});

@@ -99,16 +99,20 @@ TEST(TrapKeeper, ATakeFoiledByAGrabElsewhereIsTriedAgainAtMostOnceASecond) {
   EXPECT_EQ(fake::NextCheckMs(), 0);
 }
 
-// Wine reports its clip as set even when its grab failed: the keeper looks again slowly, and
-// takes it again only when the backend sees it lost.
-TEST(TrapKeeper, AClipThatCannotBeShownToHoldIsLookedAtSlowlyAndNotRetakenUnasked) {
+// Wine reports its clip as set even when its grab failed or lost its confinement: while in front
+// the keeper takes it again unasked, at most once a second; behind another program it does not.
+TEST(TrapKeeper, AClipThatCannotBeShownToHoldIsTakenAgainAtMostOnceASecondWhileInFront) {
   fake::Reset({.takes = ClipHold::Unsure});
   app::Form1_Load();
   EXPECT_GE(fake::NextCheckMs(), 1000);
   fake::ChangeWorld({.takes = ClipHold::Unsure});
   app::Form1_CheckTrap();
-  EXPECT_EQ(Clips(), Lefts{});
+  EXPECT_EQ(Clips(), Lefts{0});
   EXPECT_GE(fake::NextCheckMs(), 1000);
+  fake::ChangeWorld({.inFront = false, .takes = ClipHold::Unsure});
+  app::Form1_CheckTrap();
+  EXPECT_EQ(Clips(), Lefts{-1});
+  EXPECT_EQ(fake::NextCheckMs(), 0);
 }
 
 TEST(TrapKeeper, WhileTheForegroundSettlesItLooksQuicklyThenStops) {

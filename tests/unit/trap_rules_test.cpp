@@ -52,7 +52,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"LostInView", true, false, true, true, kLongAgo, Lost, Take, TrapState::Lost},
         Case{"SlippedInView", true, false, true, true, kLongAgo, Slipped, Take, TrapState::Lost},
         Case{"MovedOrResized", true, true, true, true, kLongAgo, Held, Take, TrapState::Lost},
-        Case{"UnsureInView", true, false, true, true, kLongAgo, Unsure, None, TrapState::Unsure},
+        Case{"UnsureInView", true, false, true, true, kLongAgo, Unsure, Take, TrapState::Unsure},
         Case{"HeldWhileTheForegroundSettles", true, false, true, true, 0, Held, None,
              TrapState::Settling},
         Case{"UnsureWhileTheForegroundSettles", true, false, true, true, 999, Unsure, None,
