@@ -23,8 +23,9 @@ void KeepTrap(bool wanted) {
   if (!wanted) return;
   const platform::RECT area = ClientAreaOnScreen();
   const bool taken = g_taken.has_value();
-  TrapStep step = DecideTrap(
-      {.taken = taken, .stale = taken && !SameRect(*g_taken, area), .seen = platform::ObserveTrap()});
+  TrapStep step = DecideTrap({.taken = taken,
+                              .stale = taken && !SameRect(*g_taken, area),
+                              .seen = platform::ObserveTrap()});
   switch (step.action) {
     case TrapAction::Take:
       platform::ClipCursor(&area);

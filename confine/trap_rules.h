@@ -24,7 +24,7 @@ struct TrapStateRow {
 
 // Slow looks at most once a second, and none at all while the trap holds or Form1 is away.
 inline constexpr TrapStateRow kTrapStates[] = {
-    {TrapState::Away, 0},    {TrapState::Lost, 1000}, {TrapState::Settling, 25},
+    {TrapState::Away, 0},      {TrapState::Lost, 1000}, {TrapState::Settling, 25},
     {TrapState::Unsure, 1000}, {TrapState::Held, 0},
 };
 

@@ -11,9 +11,9 @@
 namespace zelkoria::fake {
 
 struct Call {
-  std::string what{};  // "GetClientRect", "ClientToScreen", "OffsetRect", "ClipCursor",
-                       // "ShowMessage", "EndProgram" (the trap keeper's looks and schedules
-                       // are kept apart: NextCheckMs)
+  std::string what{};       // "GetClientRect", "ClientToScreen", "OffsetRect", "ClipCursor",
+                            // "ShowMessage", "EndProgram" (the trap keeper's looks and schedules
+                            // are kept apart: NextCheckMs)
   platform::RECT rect{};    // GetClientRect / OffsetRect result, ClipCursor argument
   platform::POINT point{};  // ClientToScreen result
   bool hasRect = false;     // ClipCursor: a rectangle (true) or nullptr (false)

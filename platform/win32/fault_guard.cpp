@@ -31,8 +31,10 @@ bool IsFatal(DWORD code) {
     case EXCEPTION_INT_OVERFLOW:
     case EXCEPTION_NONCONTINUABLE_EXCEPTION:
     case EXCEPTION_PRIV_INSTRUCTION:
-    case EXCEPTION_STACK_OVERFLOW: return true;
-    default: return false;
+    case EXCEPTION_STACK_OVERFLOW:
+      return true;
+    default:
+      return false;
   }
 }
 

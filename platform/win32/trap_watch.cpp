@@ -4,8 +4,9 @@
 //
 // Windows keeps a clip it reports. Wine reports the rectangle even when its pointer grab behind
 // it failed (another X client held the pointer), was dropped as the foreground changed, or lost
-// its confinement to another client's refused grab; there the clip is only ever Unsure, looked at
-// slowly while in front, and a pointer seen outside the rectangle shows it does not hold.
+// its confinement to another client's refused grab; there the clip is only ever Unsure (taken
+// again once a second while in front), and a pointer seen outside the rectangle shows at once
+// that it does not hold.
 #include "platform/win32/trap_watch.h"
 
 #include <wtsapi32.h>
@@ -45,8 +46,8 @@ RECT VirtualScreen() {
 bool ClipShowsOurs() {
   const RECT screen = VirtualScreen();
   RECT ours{}, now{};
-  return g_watch.asked && ::IntersectRect(&ours, &g_watch.rect, &screen) &&
-         ::GetClipCursor(&now) && ::EqualRect(&now, &ours);
+  return g_watch.asked && ::IntersectRect(&ours, &g_watch.rect, &screen) && ::GetClipCursor(&now) &&
+         ::EqualRect(&now, &ours);
 }
 
 // Visible, not minimised, and some of its client area on screen: a clip to a rectangle off the
@@ -117,7 +118,8 @@ void SessionGoesOn() {
 
 void WatchSessionUnlock(HWND form1) {
   using Register = BOOL(WINAPI*)(HWND, DWORD);
-  if (auto registerFor = SystemFunction<Register>(L"wtsapi32.dll", "WTSRegisterSessionNotification")) {
+  if (auto registerFor =
+          SystemFunction<Register>(L"wtsapi32.dll", "WTSRegisterSessionNotification")) {
     registerFor(form1, NOTIFY_FOR_THIS_SESSION);
   }
 }

@@ -89,8 +89,9 @@ SIZE FrameSize() {
 }
 
 // Posted when a resize was refused, to size the window again as it already is: under Wine the
-// refusal happens while an X window manager's resize is handled, and only a later move of the
-// window's own tells the manager its size (and that it is neither maximised nor fullscreen).
+// refusal happens while an X window manager's resize is handled, and only a later SetWindowPos
+// of the program's own tells the manager the size (and that it is neither maximised nor
+// fullscreen).
 constexpr UINT kRestateSizeMessage = WM_APP + 3;
 
 // No size box, yet another program (or, under Wine, an X window manager's maximise, fullscreen
@@ -184,7 +185,7 @@ LRESULT CALLBACK Form1Proc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
       break;  // the class cursor, as usual
     case WM_WINDOWPOSCHANGING:
       KeepFixedSize(window, reinterpret_cast<WINDOWPOS*>(lParam));
-      return 0;
+      break;
     case kRestateSizeMessage:
       RestateSize(window);
       return 0;
@@ -202,7 +203,7 @@ LRESULT CALLBACK Form1Proc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
       app::Form1_CheckTrap();
       return 0;
     case WM_CLOSE:
-      app::Form1_CloseRequested();
+      app::Form1_CloseRequested();  // does not return
     case WM_QUERYENDSESSION:
       SessionMayEnd();
       return TRUE;  // never in the way of a logoff or shutdown

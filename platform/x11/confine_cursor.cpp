@@ -67,8 +67,8 @@ bool GetClientRect(WindowHandle window, RECT* rect) {
   int x = 0, y = 0;
   unsigned int width = 0, height = 0, border = 0, depth = 0;
   if (fl_display == nullptr || rect == nullptr ||
-      XGetGeometry(fl_display, static_cast<Window>(window), &root, &x, &y, &width, &height,
-                   &border, &depth) == 0) {
+      XGetGeometry(fl_display, static_cast<Window>(window), &root, &x, &y, &width, &height, &border,
+                   &depth) == 0) {
     return false;
   }
   *rect = {0, 0, static_cast<std::int32_t>(width), static_cast<std::int32_t>(height)};
@@ -79,9 +79,8 @@ bool ClientToScreen(WindowHandle window, POINT* point) {
   if (fl_display == nullptr || point == nullptr) return false;
   int x = 0, y = 0;
   Window child = None;
-  if (!XTranslateCoordinates(fl_display, static_cast<Window>(window),
-                             DefaultRootWindow(fl_display), point->x, point->y, &x, &y,
-                             &child)) {
+  if (!XTranslateCoordinates(fl_display, static_cast<Window>(window), DefaultRootWindow(fl_display),
+                             point->x, point->y, &x, &y, &child)) {
     return false;
   }
   *point = {x, y};

@@ -32,7 +32,7 @@ TrapFacts ObserveTrap() {
   return {.shown = shown,
           .inFront = shown,
           .frontAgeMs = INT_MAX,
-          .hold = !asked                    ? ClipHold::Lost
+          .hold = !asked                   ? ClipHold::Lost
                   : x11::ConfinementHeld() ? ClipHold::Held
                                            : ClipHold::Slipped};
 }

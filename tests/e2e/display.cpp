@@ -138,8 +138,9 @@ void PrivateDisplay::StartWindowManager() {
   Display* display = XOpenDisplay(name_.c_str());
   if (display == nullptr) throw std::runtime_error("cannot open the private display " + name_);
   const bool ready =
-      PollUntil(kServerStartLimit,
-                [&] { return !windowManager_.Running() || WindowManagerReady(display, openbox); }) &&
+      PollUntil(
+          kServerStartLimit,
+          [&] { return !windowManager_.Running() || WindowManagerReady(display, openbox); }) &&
       windowManager_.Running() && WindowManagerFramesWindows(display, windowManager_);
   XCloseDisplay(display);
   if (!ready) {

@@ -214,7 +214,8 @@ void PrintTo(const Resize& r, std::ostream* out) { *out << r.name; }
 class ResizedByAnotherClient : public ::testing::TestWithParam<Resize> {};
 
 TEST_P(ResizedByAnotherClient, FormOneGetsItsSizeBackAndThePointerIsHeldToItsClientArea) {
-  Session game(Surroundings{.windowManager = true, .env = {}, .arguments = {}, .manager = "fluxbox"});
+  Session game(
+      Surroundings{.windowManager = true, .env = {}, .arguments = {}, .manager = "fluxbox"});
   game.Start();
   game.WaitUntilImprisoned();
   GetParam().ask(game.x(), game.form1());
@@ -254,10 +255,10 @@ INSTANTIATE_TEST_SUITE_P(
                }},
         Resize{"AMaximise",
                [](XProbe& x, Window form1) {
-                 SendToManager(x, form1, "_NET_WM_STATE",
-                               {1, static_cast<long>(x.AtomNamed("_NET_WM_STATE_MAXIMIZED_VERT")),
-                                static_cast<long>(x.AtomNamed("_NET_WM_STATE_MAXIMIZED_HORZ")),
-                                kFromAPager});
+                 SendToManager(
+                     x, form1, "_NET_WM_STATE",
+                     {1, static_cast<long>(x.AtomNamed("_NET_WM_STATE_MAXIMIZED_VERT")),
+                      static_cast<long>(x.AtomNamed("_NET_WM_STATE_MAXIMIZED_HORZ")), kFromAPager});
                }},
         Resize{"Fullscreen",
                [](XProbe& x, Window form1) {
@@ -304,8 +305,8 @@ TEST_P(HiddenByAnotherClient, ThePointerIsFreeWhileFormOneIsHiddenAndHeldOnceItI
       << "Form1 is still on screen after " << hiding.name;
   const std::string hidden = std::string("while Form1 is hidden (") + hiding.name + ")";
   Point read;
-  EXPECT_TRUE(game.PointerFreed(&read)) << "the pointer is held " << hidden << ": (0,0) read back "
-                                        << read;
+  EXPECT_TRUE(game.PointerFreed(&read))
+      << "the pointer is held " << hidden << ": (0,0) read back " << read;
   std::this_thread::sleep_for(Vigil());  // and nothing takes it again meanwhile
   for (const Point corner : {Point{0, 0}, Point{1023, 767}}) {
     EXPECT_EQ(game.WarpAndRead(corner), corner) << "the pointer is held again " << hidden;
@@ -323,7 +324,6 @@ TEST_P(HiddenByAnotherClient, ThePointerIsFreeWhileFormOneIsHiddenAndHeldOnceItI
   ExpectCleanEnd(game, "after clicking the button once Form1 is back");
 }
 
-
 INSTANTIATE_TEST_SUITE_P(
     Hidings, HiddenByAnotherClient,
     ::testing::Values(
@@ -338,9 +338,7 @@ INSTANTIATE_TEST_SUITE_P(
                }},
         Hiding{"TheDesktopShown",
                [](XProbe& x, Window) { SendToManager(x, x.root(), "_NET_SHOWING_DESKTOP", {1}); },
-               [](XProbe& x, Window) {
-                 SendToManager(x, x.root(), "_NET_SHOWING_DESKTOP", {0});
-               }}),
+               [](XProbe& x, Window) { SendToManager(x, x.root(), "_NET_SHOWING_DESKTOP", {0}); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -32,8 +32,8 @@ Session::Session(const Surroundings& surroundings) : surroundings_(surroundings)
   if (!RunSetupError().empty()) throw SessionFailure(RunSetupError());
   failuresAtStart_ = ::testing::UnitTest::GetInstance()->failed_test_count();
   dir_ = MakeTestDir();
-  display_ = std::make_unique<PrivateDisplay>(dir_, surroundings.windowManager,
-                                              surroundings.manager);
+  display_ =
+      std::make_unique<PrivateDisplay>(dir_, surroundings.windowManager, surroundings.manager);
   x_ = std::make_unique<XProbe>(display_->name());
 }
 

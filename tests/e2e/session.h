@@ -25,9 +25,9 @@ struct SessionFailure : std::runtime_error {
 
 // What a sitting may change from the usual one.
 struct Surroundings {
-  bool windowManager = true;  // from the start; else StartWindowManager() later
-  EnvChanges env;             // on top of the game's usual environment
-  std::string arguments;      // appended to the --game command
+  bool windowManager = true;        // from the start; else StartWindowManager() later
+  EnvChanges env;                   // on top of the game's usual environment
+  std::string arguments;            // appended to the --game command
   std::string manager = "openbox";  // or "fluxbox", which honours resizes and maximises
 };
 

@@ -2,9 +2,9 @@
 // cycle around them.
 #include <gtest/gtest.h>
 
-#include "platform/platform.h"
 #include "confine/confinement.h"
 #include "platform/fake/fake_platform.h"
+#include "platform/platform.h"
 
 namespace zelkoria {
 namespace {

@@ -30,7 +30,8 @@ TEST_P(TrapRules, DecideWhatToDoAndWhenToLookAgain) {
   const confine::TrapStep step = confine::DecideTrap(
       {.taken = c.taken,
        .stale = c.stale,
-       .seen = {.shown = c.shown, .inFront = c.inFront, .frontAgeMs = c.frontAgeMs, .hold = c.hold}});
+       .seen = {
+           .shown = c.shown, .inFront = c.inFront, .frontAgeMs = c.frontAgeMs, .hold = c.hold}});
   EXPECT_EQ(step.action, c.action);
   EXPECT_EQ(step.state, c.state);
 }
