@@ -63,7 +63,7 @@ enum class ClipHold : std::uint8_t {
 // What the backend sees now of Form1 and of the confinement.
 struct TrapFacts {
   bool shown = false;    // Form1 is viewable: mapped, not minimised, on the current workspace
-  bool inFront = false;  // Form1 or its box is the foreground window (X11: always)
+  bool inFront = false;  // Form1 or its box is the foreground window (X11: whenever shown)
   int frontAgeMs = 0;    // since the foreground last changed; large when it does not matter
   ClipHold hold = ClipHold::Lost;
 };

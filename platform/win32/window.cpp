@@ -90,22 +90,47 @@ SIZE FrameSize() {
 
 // Posted when a resize was refused, to size the window again as it already is: under Wine the
 // refusal happens while an X window manager's resize is handled, and only a later SetWindowPos
-// of the program's own tells the manager the size (and that it is neither maximised nor
-// fullscreen).
+// of the program's own tells the manager the size and that the window is neither maximised nor
+// fullscreen. The manager may mark it maximised only after resizing it, so the size is told
+// once more a moment later.
 constexpr UINT kRestateSizeMessage = WM_APP + 3;
+constexpr UINT_PTR kRestateSizeTimer = 1;
+constexpr UINT kRestateSizeAgainMs = 300;
+// A manager that answers with the size it was refused within this long insists: the window then
+// takes that size, and the trap follows its client area, rather than the two fighting.
+constexpr DWORD kInsistMs = 1000;
+
+struct RefusedSize {
+  SIZE size{};
+  DWORD at = 0;
+};
+RefusedSize g_refused;
 
 // No size box, yet another program (or, under Wine, an X window manager's maximise, fullscreen
-// or resize) may still size the window: it keeps its size.
+// or resize) may still size the window: it keeps its size, unless the manager insists.
 void KeepFixedSize(HWND window, WINDOWPOS* position) {
   if ((position->flags & SWP_NOSIZE) || ::IsIconic(window)) return;
   const SIZE frame = FrameSize();
   if (position->cx == frame.cx && position->cy == frame.cy) return;
+  const DWORD now = ::GetTickCount();
+  if (position->cx == g_refused.size.cx && position->cy == g_refused.size.cy &&
+      now - g_refused.at < kInsistMs) {
+    return;
+  }
+  g_refused = {{position->cx, position->cy}, now};
   position->cx = frame.cx;
   position->cy = frame.cy;
   ::PostMessageW(window, kRestateSizeMessage, 0, 0);
+  ::SetTimer(window, kRestateSizeTimer, kRestateSizeAgainMs, nullptr);
 }
 
+// Maximised by another program (Wine does so for an X window manager's maximise), the window
+// is restored; otherwise it is sized again as it already is.
 void RestateSize(HWND window) {
+  if (::IsZoomed(window)) {
+    ::ShowWindow(window, SW_RESTORE);
+    return;
+  }
   const SIZE frame = FrameSize();
   ::SetWindowPos(window, nullptr, 0, 0, frame.cx, frame.cy,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
@@ -189,8 +214,16 @@ LRESULT CALLBACK Form1Proc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
     case kRestateSizeMessage:
       RestateSize(window);
       return 0;
+    case WM_TIMER:
+      if (wParam != kRestateSizeTimer) break;
+      ::KillTimer(window, kRestateSizeTimer);
+      RestateSize(window);
+      return 0;
+    case WM_SIZE:
+      if (wParam == SIZE_MAXIMIZED) ::PostMessageW(window, kRestateSizeMessage, 0, 0);
+      RequestTrapCheck();  // minimised too: the clip is let go while Form1 is iconic
+      return 0;
     case WM_MOVE:
-    case WM_SIZE:  // minimised too: the clip is let go while Form1 is iconic
       RequestTrapCheck();
       return 0;
     case WM_DISPLAYCHANGE:
