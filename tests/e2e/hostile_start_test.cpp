@@ -48,8 +48,7 @@ const WayOut kWaysOut[] = {
 
 // Lets go of the test's grab, then waits until a warp to the screen's origin stays inside the
 // client area; prints how long that took.
-void ReleaseAndTimeTheTrap(Session& game, std::chrono::milliseconds limit,
-                           const std::string& how) {
+void ReleaseAndTimeTheTrap(Session& game, std::chrono::milliseconds limit, const std::string& how) {
   UngrabPointer(game.x().display());
   const auto released = std::chrono::steady_clock::now();
   Point read;
