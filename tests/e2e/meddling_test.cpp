@@ -1,7 +1,7 @@
 // Meddling from outside the game that leaves it running: another client restacking windows,
-// moving, resizing, hiding or showing Form1, or trying to grab the pointer the game holds. The
-// pointer stays held to Form1's client area as it is on screen now, and is free while Form1
-// cannot be seen; the game stays playable with its ways out.
+// moving or resizing Form1, or trying to grab the pointer the game holds. The pointer stays held
+// to Form1's client area as it is on screen now, and the game stays playable with its ways out.
+// Hiding Form1 is in hidden_test.cpp.
 // clang-format off
 #include <gtest/gtest.h>  // ahead of Xlib, whose None macro breaks it
 // clang-format on
@@ -12,7 +12,6 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <initializer_list>
 #include <sstream>
 #include <thread>
 
@@ -26,42 +25,6 @@ namespace e2e {
 namespace {
 
 using namespace std::chrono_literals;
-
-constexpr long kFromAPager = 2;  // the source indication of a pager or a taskbar
-
-// What a pager, a taskbar or a script sends the window manager about a window or the desktop.
-void SendToManager(XProbe& x, Window window, const char* type, std::initializer_list<long> data) {
-  XEvent event{};
-  event.xclient.type = ClientMessage;
-  event.xclient.window = window;
-  event.xclient.message_type = x.AtomNamed(type);
-  event.xclient.format = 32;
-  int i = 0;
-  for (const long item : data) event.xclient.data.l[i++] = item;
-  XSendEvent(x.display(), x.root(), False, SubstructureRedirectMask | SubstructureNotifyMask,
-             &event);
-  XSync(x.display(), False);
-}
-
-bool Viewable(XProbe& x, Window window) {
-  XWindowAttributes attributes;
-  return XGetWindowAttributes(x.display(), window, &attributes) &&
-         attributes.map_state == IsViewable;
-}
-
-// Held to the client area as it is now: warps to the screen's far corners land on the client
-// area's own corners.
-bool HeldToClientArea(Session& game, std::string* seen) {
-  const Rect client = game.Client();
-  const Point topLeft = game.WarpAndRead({0, 0});
-  const Point bottomRight = game.WarpAndRead({1023, 767});
-  std::ostringstream out;
-  out << "client area " << client << ", warps to the screen's corners read " << topLeft << " and "
-      << bottomRight;
-  *seen = out.str();
-  return client.width > 0 && topLeft == Point{client.x, client.y} &&
-         bottomRight == Point{client.Right(), client.Bottom()};
-}
 
 // Another client lifts every window it may restack (those no window manager redirects) over the
 // rest: whatever the game keeps on screen to hold the pointer then lies above Form1, and the
@@ -250,95 +213,22 @@ INSTANTIATE_TEST_SUITE_P(
                }},
         Resize{"APagerResizingIt",
                [](XProbe& x, Window form1) {
-                 SendToManager(x, form1, "_NET_MOVERESIZE_WINDOW",
-                               {(1 << 10) | (1 << 11) | (kFromAPager << 12), 0, 0, 640, 480});
+                 AskWindowManager(x.display(), form1, "_NET_MOVERESIZE_WINDOW",
+                                  {(1 << 10) | (1 << 11) | (kFromAPager << 12), 0, 0, 640, 480});
                }},
         Resize{"AMaximise",
                [](XProbe& x, Window form1) {
-                 SendToManager(
-                     x, form1, "_NET_WM_STATE",
+                 AskWindowManager(
+                     x.display(), form1, "_NET_WM_STATE",
                      {1, static_cast<long>(x.AtomNamed("_NET_WM_STATE_MAXIMIZED_VERT")),
                       static_cast<long>(x.AtomNamed("_NET_WM_STATE_MAXIMIZED_HORZ")), kFromAPager});
                }},
         Resize{"Fullscreen",
                [](XProbe& x, Window form1) {
-                 SendToManager(x, form1, "_NET_WM_STATE",
-                               {1, static_cast<long>(x.AtomNamed("_NET_WM_STATE_FULLSCREEN")), 0,
-                                kFromAPager});
+                 AskWindowManager(x.display(), form1, "_NET_WM_STATE",
+                                  {1, static_cast<long>(x.AtomNamed("_NET_WM_STATE_FULLSCREEN")), 0,
+                                   kFromAPager});
                }}),
-    [](const auto& info) { return std::string(info.param.name); });
-
-// Another client hides Form1 (iconified, another workspace, the desktop shown) and later shows it
-// again: while it cannot be seen the pointer is free, and once it is back it is held again.
-struct Hiding {
-  const char* name;
-  void (*hide)(XProbe& x, Window form1);
-  void (*show)(XProbe& x, Window form1);
-  const char* manager = "openbox";
-};
-
-void PrintTo(const Hiding& h, std::ostream* out) { *out << h.name; }
-
-class HiddenByAnotherClient : public ::testing::TestWithParam<Hiding> {};
-
-void Iconify(XProbe& x, Window form1) {
-  XIconifyWindow(x.display(), form1, DefaultScreen(x.display()));
-  XSync(x.display(), False);
-}
-
-void Activate(XProbe& x, Window form1) {
-  SendToManager(x, form1, "_NET_ACTIVE_WINDOW", {kFromAPager, CurrentTime, 0});
-}
-
-TEST_P(HiddenByAnotherClient, ThePointerIsFreeWhileFormOneIsHiddenAndHeldOnceItIsBack) {
-  Session game(Surroundings{
-      .windowManager = true, .env = {}, .arguments = {}, .manager = GetParam().manager});
-  game.Start();
-  game.WaitUntilImprisoned();
-  // Active, as it is once the player has clicked it (fluxbox does not give a new window the
-  // focus by itself, and Wine counts a window without it as in front all the same).
-  Activate(game.x(), game.form1());
-  game.WaitForFocus(game.form1(), "Form1");
-  const Hiding& hiding = GetParam();
-  hiding.hide(game.x(), game.form1());
-  ASSERT_TRUE(PollUntil(Patience(), [&] { return !Viewable(game.x(), game.form1()); }))
-      << "Form1 is still on screen after " << hiding.name;
-  const std::string hidden = std::string("while Form1 is hidden (") + hiding.name + ")";
-  Point read;
-  EXPECT_TRUE(game.PointerFreed(&read))
-      << "the pointer is held " << hidden << ": (0,0) read back " << read;
-  std::this_thread::sleep_for(Vigil());  // and nothing takes it again meanwhile
-  for (const Point corner : {Point{0, 0}, Point{1023, 767}}) {
-    EXPECT_EQ(game.WarpAndRead(corner), corner) << "the pointer is held again " << hidden;
-  }
-
-  hiding.show(game.x(), game.form1());
-  ASSERT_TRUE(PollUntil(Patience(), [&] { return Viewable(game.x(), game.form1()); }))
-      << "Form1 did not come back after " << hiding.name;
-  game.WaitUntilImprisoned();
-  std::string seen;
-  EXPECT_TRUE(PollUntil(Patience(), [&] { return HeldToClientArea(game, &seen); }))
-      << "once Form1 is back: " << seen;
-  ASSERT_NO_FATAL_FAILURE(TeaseAndDismiss(game, kLabel2.at, "once Form1 is back"));
-  game.Click(kEmergencyButton.at);
-  ExpectCleanEnd(game, "after clicking the button once Form1 is back");
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Hidings, HiddenByAnotherClient,
-    ::testing::Values(
-        Hiding{"Iconified", Iconify, Activate},
-        Hiding{"IconifiedUnderFluxbox", Iconify, Activate, "fluxbox"},
-        Hiding{"AnotherWorkspace",
-               [](XProbe& x, Window) {
-                 SendToManager(x, x.root(), "_NET_CURRENT_DESKTOP", {1, CurrentTime});
-               },
-               [](XProbe& x, Window) {
-                 SendToManager(x, x.root(), "_NET_CURRENT_DESKTOP", {0, CurrentTime});
-               }},
-        Hiding{"TheDesktopShown",
-               [](XProbe& x, Window) { SendToManager(x, x.root(), "_NET_SHOWING_DESKTOP", {1}); },
-               [](XProbe& x, Window) { SendToManager(x, x.root(), "_NET_SHOWING_DESKTOP", {0}); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -126,5 +126,8 @@ void TeaseAndDismiss(Session& game, Point at, const std::string& when);
 void ExpectScenePainted(Session& game, const std::string& when);
 // Waits for the game's end: status 0, and the pointer free.
 void ExpectCleanEnd(Session& game, const std::string& after);
+// The pointer is held to the client area as it is now: warps to the screen's far corners land
+// on the client area's own corners. `seen` says what was read.
+bool HeldToClientArea(Session& game, std::string* seen);
 
 }  // namespace e2e

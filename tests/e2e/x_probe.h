@@ -39,6 +39,8 @@ class XProbe {
   // The message boxes: every other viewable window titled "Zelkoria".
   std::vector<Window> FindBoxes(Window form1) const;
 
+  // Mapped, and every ancestor too.
+  bool Viewable(Window window) const;
   // The window's inside (no border) in root coordinates.
   std::optional<Rect> RootRect(Window window) const;
   // What the player sees of it: its outermost ancestor below the root (the WM frame, or the
