@@ -1,31 +1,46 @@
-// Form1's notification handlers: load confines, a move takes the confinement along, unload
-// releases, clicks go to the responses.
-#include "confine/confinement.h"
+// Form1's life cycle and notification handlers: created, loaded (from then on the trap is
+// kept), gone (a way out or a close: the cursor is freed and the program ends). Clicks go to
+// the responses, keys to the keyboard order.
+#include "confine/trap_keeper.h"
 #include "platform/platform.h"
 #include "responses/click_responses.h"
 
 namespace zelkoria::app {
-
 namespace {
-bool confining = false;  // between the load and the unload
+
+enum class Form1State { Created, Loaded, Gone };
+
+Form1State g_state = Form1State::Created;
+
+// Every way out and every close: nothing takes the trap after this.
+[[noreturn]] void ReleaseAndEnd() {
+  if (g_state != Form1State::Gone) {
+    g_state = Form1State::Gone;
+    confine::ReleaseTrap();
+  }
+  platform::EndProgram();
+}
+
 }  // namespace
 
+void Form1_Initialize() {
+  g_state = Form1State::Created;
+  confine::ForgetTrap();
+}
+
 void Form1_Load() {
-  confining = true;
-  confine::ConfineCursorToClientArea();
+  if (g_state != Form1State::Created) return;
+  g_state = Form1State::Loaded;
+  Form1_CheckTrap();
 }
 
-void Form1_Unload(bool& /*cancel: never set, the window always closes*/) {
-  confining = false;
-  confine::ReleaseCursorConfinement();
-}
+void Form1_CloseRequested() { ReleaseAndEnd(); }
 
-// A rectangle left where the window was would hold the player away from both ways out.
-void Form1_Moved() {
-  if (confining) confine::ConfineCursorToClientArea();
-}
+void Form1_CheckTrap() { confine::KeepTrap(g_state == Form1State::Loaded); }
 
-void Form1_Click(scene::ObjectName object) { responses::RespondToClick(object); }
+void Form1_Click(scene::ObjectName object) {
+  if (responses::RespondToClick(object)) ReleaseAndEnd();
+}
 
 scene::ObjectName Form1_KeyDown(scene::ObjectName focused, scene::Key key, bool shift) {
   const scene::KeyOutcome outcome = scene::AfterKey(focused, key, shift);

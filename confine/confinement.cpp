@@ -1,11 +1,9 @@
 // The confinement steps, as a straight sequence of platform calls whose results are not examined.
 #include "confine/confinement.h"
 
-#include "platform/platform.h"
-
 namespace zelkoria::confine {
 
-void ConfineCursorToClientArea() {
+platform::RECT ClientAreaOnScreen() {
   namespace p = platform;
   const p::WindowHandle form1 = p::Form1Handle();
   p::RECT rect{};
@@ -13,7 +11,12 @@ void ConfineCursorToClientArea() {
   p::POINT origin{rect.left, rect.top};
   p::ClientToScreen(form1, &origin);
   p::OffsetRect(&rect, origin.x, origin.y);
-  p::ClipCursor(&rect);
+  return rect;
+}
+
+void ConfineCursorToClientArea() {
+  const platform::RECT rect = ClientAreaOnScreen();
+  platform::ClipCursor(&rect);
 }
 
 void ReleaseCursorConfinement() { platform::ClipCursor(nullptr); }

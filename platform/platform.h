@@ -38,7 +38,7 @@ bool ClipCursor(const RECT* rect);
 
 // --- Toolkit services the core asks for. ---
 
-// Form1's native handle; called by the confinement at load.
+// Form1's native handle; called by the confinement whenever it looks at the client area.
 WindowHandle Form1Handle();
 // Shows a modal box titled with the application title, the given UTF-8 text (lines separated
 // by '\n', already wrapped by the core), one OK button and no icon. Returns once it is closed.
@@ -48,6 +48,32 @@ void ShowMessage(std::string_view text);
 // The platform's colour for a system colour number (the OLE colour 0x800000NN).
 std::uint32_t SystemColorRgb(int index);  // 0x00RRGGBB
 
+// --- What the core's trap keeper (confine/trap_keeper.cpp) asks of the backend. ---
+
+// How the confinement last asked for through ClipCursor stands, as far as the backend can tell.
+enum class ClipHold : std::uint8_t {
+  Held,     // in force
+  Unsure,   // in force as far as the system says, which cannot show that it holds (under Wine
+            // a grab of another client may have foiled it while the clip is still reported)
+  Slipped,  // still ours, but not holding: a grab that failed or was broken, the pointer seen
+            // outside, or the system asks for it to be taken again
+  Lost,     // not ours: never taken or let go, or another program's clip in its place
+};
+
+// What the backend sees now of Form1 and of the confinement.
+struct TrapFacts {
+  bool shown = false;    // Form1 is viewable: mapped, not minimised, on the current workspace
+  bool inFront = false;  // Form1 or its box is the foreground window (X11: whenever shown)
+  int frontAgeMs = 0;    // since the foreground last changed; large when it does not matter
+  ClipHold hold = ClipHold::Lost;
+};
+
+// Looks at Form1 and the confinement now; called by the trap keeper before each decision.
+TrapFacts ObserveTrap();
+// Asks for one call of app::Form1_CheckTrap after the given time, replacing any asked for
+// before; 0 asks for none. Called by the trap keeper after each decision.
+void ScheduleTrapCheck(int milliseconds);
+
 // Creates Form1 from the scene and runs it until the program ends; the program's entry calls it.
 int RunStartupWindow();
 
@@ -56,13 +82,19 @@ int RunStartupWindow();
 // --- Entry points: the core implements these (app/form1.cpp) and the backend calls them. ---
 namespace zelkoria::app {
 
-// Once Form1 is on screen with its final position, before the first click.
+// Form1 has just been created, before anything is shown; the program's state starts afresh.
+void Form1_Initialize();
+// Form1 is on screen with its final position, before the first click. The first call loads
+// Form1 (from then on the trap is kept); later calls do nothing, so a backend may report every
+// time it finds Form1 on screen.
 void Form1_Load();
-// Any close of Form1 other than EndProgram; the core never sets cancel.
-void Form1_Unload(bool& cancel);
-// Form1's client area has moved on screen since the load or the last move (another program or
-// the window manager moved the window). Between load and unload the confinement moves with it.
-void Form1_Moved();
+// Any request to close Form1 other than a way out (the window manager's close, taskkill, the
+// end of the session): unloads Form1 once, which frees the cursor, and ends the program.
+[[noreturn]] void Form1_CloseRequested();
+// Something may have changed the trap: Form1 moved, resized, hidden or shown, another window in
+// front, a grab or clip lost, or a check the keeper scheduled is due. Between the load and the
+// end the core takes, keeps or releases the confinement; otherwise it does nothing.
+void Form1_CheckTrap();
 // A click on an object (use scene::HitTest / scene::ClickTarget for what is painted on Form1).
 void Form1_Click(scene::ObjectName object);
 // A key on the focused object; returns where the focus goes. A press of the focused button

@@ -5,7 +5,6 @@
 #include <optional>
 #include <string_view>
 
-#include "confine/confinement.h"
 #include "platform/platform.h"
 #include "scene/text_layout.h"
 
@@ -44,14 +43,11 @@ const ClickResponse* FindResponse(ObjectName object) {
 
 }  // namespace
 
-void RespondToClick(ObjectName object) {
+bool RespondToClick(ObjectName object) {
   const ClickResponse* response = FindResponse(object);
-  if (response == nullptr) return;
+  if (response == nullptr) return false;
   if (response->message) platform::ShowMessage(scene::WrapMessage(*response->message));
-  if (response->wayOut) {
-    confine::ReleaseCursorConfinement();
-    platform::EndProgram();
-  }
+  return response->wayOut;
 }
 
 }  // namespace zelkoria::responses

@@ -5,8 +5,9 @@
 
 namespace zelkoria::responses {
 
-// Runs the object's response: the message first (modal), then, on a way out, release and end.
+// Runs the object's response: shows its message, if any, and returns once the box is closed.
+// True for a way out, which Form1's life cycle then takes (the cursor freed, the program ended).
 // The lines have none.
-void RespondToClick(scene::ObjectName object);
+bool RespondToClick(scene::ObjectName object);
 
 }  // namespace zelkoria::responses

@@ -3,9 +3,10 @@
 # Runs as root (or through sudo).
 #   scripts/install-deps.sh          what building and running the Linux game needs, nothing more
 #   scripts/install-deps.sh --test   also the tests', benchmarks' and packages' needs: GoogleTest,
-#                                    Xvfb and openbox, both MinGW-w64 cross compilers and Wine (32-
-#                                    and 64-bit), libpng for the icon generator, and Debian's
-#                                    packaging and checking tools
+#                                    Xvfb, openbox and fluxbox (a manager that lets other clients
+#                                    resize a fixed-size window), both MinGW-w64 cross compilers
+#                                    and Wine (32- and 64-bit), libpng for the icon generator, and
+#                                    Debian's packaging and checking tools
 set -euo pipefail
 
 want_test=0
@@ -27,7 +28,7 @@ packages_i386=()
 if [ "$want_test" -eq 1 ]; then
   packages+=(
     libgtest-dev googletest libxtst-dev
-    xvfb openbox x11-utils x11-xserver-utils xauth
+    xvfb openbox fluxbox x11-utils x11-xserver-utils xauth
     g++-mingw-w64-i686 binutils-mingw-w64-i686 g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64
     python3 python3-pefile
     # The desktop icons' generator (assets/), and what scripts/package.sh and its checks use:

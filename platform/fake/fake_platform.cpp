@@ -7,18 +7,33 @@ namespace zelkoria::fake {
 namespace {
 World g_world;
 std::vector<Call> g_calls;
+std::optional<platform::RECT> g_clip;
+bool g_slipped = false;
+int g_nextCheckMs = 0;
 }  // namespace
 
 void Reset(World world) {
   g_world = world;
   g_calls.clear();
+  g_clip.reset();
+  g_slipped = false;
+  g_nextCheckMs = 0;
+  app::Form1_Initialize();
 }
+void ChangeWorld(World world) {
+  g_world = world;
+  g_calls.clear();
+}
+void DropClip() { g_clip.reset(); }
+void SlipClip() { g_slipped = true; }
 const std::vector<Call>& Calls() { return g_calls; }
 std::vector<std::string> CallNames() {
   std::vector<std::string> names;
   for (const Call& call : g_calls) names.push_back(call.what);
   return names;
 }
+std::optional<platform::RECT> Clip() { return g_clip; }
+int NextCheckMs() { return g_nextCheckMs; }
 
 }  // namespace zelkoria::fake
 
@@ -56,10 +71,25 @@ bool ClipCursor(const RECT* rect) {
   if (rect != nullptr) {
     call.rect = *rect;
     call.hasRect = true;
+    fake::g_clip = *rect;
+  } else {
+    fake::g_clip.reset();
   }
+  fake::g_slipped = false;
   g_calls.push_back(call);
   return true;
 }
+
+TrapFacts ObserveTrap() {
+  return {.shown = g_world.shown,
+          .inFront = g_world.inFront,
+          .frontAgeMs = g_world.frontAgeMs,
+          .hold = !fake::g_clip     ? ClipHold::Lost
+                  : fake::g_slipped ? ClipHold::Slipped
+                                    : g_world.takes};
+}
+
+void ScheduleTrapCheck(int milliseconds) { fake::g_nextCheckMs = milliseconds; }
 
 WindowHandle Form1Handle() { return g_world.form1; }
 

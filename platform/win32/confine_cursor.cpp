@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "platform/platform.h"
-#include "platform/win32/clip_keeper.h"
+#include "platform/win32/trap_watch.h"
 
 namespace zelkoria::platform {
 
@@ -38,7 +38,7 @@ bool OffsetRect(RECT* rect, int dx, int dy) {
 
 bool ClipCursor(const RECT* rect) {
   const auto* native = reinterpret_cast<const ::RECT*>(rect);
-  win32::KeepConfinement(native);
+  win32::NoteClip(native);
   return ::ClipCursor(native) != FALSE;
 }
 

@@ -3,7 +3,8 @@
 
 namespace zelkoria::win32 {
 
-// Releases the cursor on an unhandled exception or std::terminate before the process dies.
+// Releases the cursor on a fault in the program, an unhandled exception or std::terminate before
+// the process dies.
 void InstallFaultGuard();
 
 }  // namespace zelkoria::win32

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/platform.h"
-#include "platform/win32/clip_keeper.h"
+#include "platform/win32/trap_watch.h"
 #include "platform/win32/wide_text.h"
 #include "platform/win32/window.h"
 #include "scene/geometry.h"
@@ -46,7 +46,7 @@ void Place(HWND box) {
   ::GetClientRect(form1, &area);
   ::MapWindowPoints(form1, nullptr, reinterpret_cast<POINT*>(&area), 2);
   RECT bounds = area;
-  HeldConfinement(&bounds);
+  ClipRect(&bounds);
   RECT frame{};
   ::GetWindowRect(box, &frame);
   const auto pixels = [](const RECT& r) {
@@ -74,8 +74,10 @@ LRESULT CALLBACK PlaceHook(int code, WPARAM wParam, LPARAM lParam) {
   return result;
 }
 
-// The box taking the foreground is what drops the confinement, so each activation or focus
-// change seen by this thread puts it back if it is gone. A box is also widened here if need be.
+// The box taking the foreground is what drops the confinement (under Wine, and on some
+// activation changes on Windows), so each activation or focus change seen by this thread asks
+// for the clip again, and the box's pointer input counts as Form1's. A box is also widened here
+// if need be.
 LRESULT CALLBACK WatchHook(int code, WPARAM wParam, LPARAM lParam) {
   if (code == HC_ACTION) {
     const auto* sent = reinterpret_cast<const CWPRETSTRUCT*>(lParam);
@@ -92,7 +94,10 @@ LRESULT CALLBACK WatchHook(int code, WPARAM wParam, LPARAM lParam) {
       case WM_ACTIVATEAPP:
       case WM_NCACTIVATE:
       case WM_SETFOCUS:
-        RestoreLostConfinement();
+        AskForClipAgain();
+        break;
+      case WM_SETCURSOR:
+        NotePointerInput();
         break;
     }
   }
@@ -115,7 +120,8 @@ void ShowMessage(std::string_view text) {
   if (w::t_watchHook != nullptr) ::UnhookWindowsHookEx(w::t_watchHook);
   if (w::t_placeHook != nullptr) ::UnhookWindowsHookEx(w::t_placeHook);
   w::t_watchHook = w::t_placeHook = nullptr;
-  w::RestoreLostConfinement();
+  // Posted: after a way out's box the release and the end come first, and nothing is retaken.
+  w::RequestTrapCheck();
 }
 
 }  // namespace zelkoria::platform

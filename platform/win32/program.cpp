@@ -1,10 +1,11 @@
-// The program's life: Form1 shown, the core's load posted, the message loop until the end;
+// The program's life: Form1 shown and loaded, the message loop until the end;
 // and the toolkit services the core asks for.
 #include <windows.h>
 
 #include "platform/platform.h"
 #include "platform/win32/fault_guard.h"
 #include "platform/win32/keyboard.h"
+#include "platform/win32/trap_watch.h"
 #include "platform/win32/window.h"
 
 namespace zelkoria::platform {
@@ -28,10 +29,12 @@ int RunStartupWindow() {
     return 1;
   }
   ::ShowWindow(form1, SW_SHOWNORMAL);
-  // Shown, Form1 has its final place: the player is trapped before the first paint, which
-  // is the slow part of the start (fonts, the picture). The clip keeper retakes the
-  // rectangle if the system was not ready for it yet.
-  ::SendMessageW(form1, win32::kLoadMessage, 0, 0);
+  // Shown, Form1 has its final place: the player is trapped before the children and the first
+  // paint, the slow part of the start (common controls, fonts, the picture). The trap keeper
+  // takes the rectangle again if the system was not ready for it yet.
+  app::Form1_Load();
+  win32::CreateForm1Children(form1);
+  win32::WatchSessionUnlock(form1);
   ::UpdateWindow(form1);
 
   MSG message;

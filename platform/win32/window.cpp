@@ -2,17 +2,19 @@
 // procedure that hands mouse, command, activation and close events to the core.
 #include "platform/win32/window.h"
 
+#include <commctrl.h>
 #include <windowsx.h>
 
 #include <string>
 #include <vector>
 
 #include "platform/platform.h"
-#include "platform/win32/clip_keeper.h"
 #include "platform/win32/font.h"
 #include "platform/win32/picture_box.h"
 #include "platform/win32/scene_paint.h"
 #include "platform/win32/screen_scale.h"
+#include "platform/win32/system_library.h"
+#include "platform/win32/trap_watch.h"
 #include "platform/win32/wide_text.h"
 #include "platform/win32/window_icon.h"
 #include "scene/geometry.h"
@@ -37,8 +39,6 @@ HWND g_form1 = nullptr;
 int g_scale = 1;
 std::vector<Child> g_children;  // the native children, in creation order
 HWND g_lastFocus = nullptr;     // the child to give the focus back to on reactivation
-bool g_loaded = false;
-bool g_unloaded = false;
 bool g_pressed = false;  // a left press on Form1's own surface awaits its release
 POINT g_press{};
 
@@ -61,7 +61,18 @@ HWND CreateButton(HWND parent, HINSTANCE instance, const scene::SceneObject& obj
   return button;
 }
 
+// The documentation asks for it before a common control is made; loaded here, after the trap,
+// rather than imported, which would load comctl32 before it.
+void InitCommonControls() {
+  using Init = BOOL(WINAPI*)(const INITCOMMONCONTROLSEX*);
+  if (auto init = SystemFunction<Init>(L"comctl32.dll", "InitCommonControlsEx")) {
+    const INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX), ICC_STANDARD_CLASSES};
+    init(&controls);
+  }
+}
+
 void CreateChildren(HWND form1, HINSTANCE instance) {
+  InitCommonControls();
   int id = 1;
   for (const scene::SceneObject& object : scene::kScene) {
     HWND window = nullptr;
@@ -73,6 +84,61 @@ void CreateChildren(HWND form1, HINSTANCE instance) {
     if (window != nullptr) g_children.push_back({object.id, window});
   }
   g_lastFocus = ObjectWindow(scene::InitialFocus());
+}
+
+// Form1's fixed size, frame included: the client area at the scale, with the frame for the
+// window's dpi (the dpi of the default screen before Form1 exists).
+SIZE FrameSize() {
+  const UINT dpi = g_form1 != nullptr ? WindowDpi(g_form1) : scene::kDefaultDpi;
+  return WindowSizeFor(g_scale, dpi, kStyle, kExStyle);
+}
+
+// Posted when a resize was refused, to size the window again as it already is: under Wine the
+// refusal happens while an X window manager's resize is handled, and only a later SetWindowPos
+// of the program's own tells the manager the size and that the window is neither maximised nor
+// fullscreen. The manager may mark it maximised only after resizing it, so the size is told
+// once more a moment later.
+constexpr UINT kRestateSizeMessage = WM_APP + 3;
+constexpr UINT_PTR kRestateSizeTimer = 1;
+constexpr UINT kRestateSizeAgainMs = 300;
+// A manager that answers with the size it was refused within this long insists: the window then
+// takes that size, and the trap follows its client area, rather than the two fighting.
+constexpr DWORD kInsistMs = 1000;
+
+struct RefusedSize {
+  SIZE size{};
+  DWORD at = 0;
+};
+RefusedSize g_refused;
+
+// No size box, yet another program (or, under Wine, an X window manager's maximise, fullscreen
+// or resize) may still size the window: it keeps its size, unless the manager insists.
+void KeepFixedSize(HWND window, WINDOWPOS* position) {
+  if ((position->flags & SWP_NOSIZE) || ::IsIconic(window)) return;
+  const SIZE frame = FrameSize();
+  if (position->cx == frame.cx && position->cy == frame.cy) return;
+  const DWORD now = ::GetTickCount();
+  if (position->cx == g_refused.size.cx && position->cy == g_refused.size.cy &&
+      now - g_refused.at < kInsistMs) {
+    return;
+  }
+  g_refused = {{position->cx, position->cy}, now};
+  position->cx = frame.cx;
+  position->cy = frame.cy;
+  ::PostMessageW(window, kRestateSizeMessage, 0, 0);
+  ::SetTimer(window, kRestateSizeTimer, kRestateSizeAgainMs, nullptr);
+}
+
+// Maximised by another program (Wine does so for an X window manager's maximise), the window
+// is restored; otherwise it is sized again as it already is.
+void RestateSize(HWND window) {
+  if (::IsZoomed(window)) {
+    ::ShowWindow(window, SW_RESTORE);
+    return;
+  }
+  const SIZE frame = FrameSize();
+  ::SetWindowPos(window, nullptr, 0, 0, frame.cx, frame.cy,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
 }
 
 void Paint(HWND window) {
@@ -90,24 +156,16 @@ void Paint(HWND window) {
   ::EndPaint(window, &ps);
 }
 
-// Every close other than a way out: the core releases the cursor, the window goes, the loop ends.
-void Unload() {
-  if (g_unloaded) return;
-  g_unloaded = true;
-  bool cancel = false;  // never set by the core, and not honoured: the window always closes
-  app::Form1_Unload(cancel);
-  ::DestroyWindow(g_form1);
-}
-
 void OnActivate(WPARAM wParam) {
   if (LOWORD(wParam) == WA_INACTIVE) {
     HWND focus = ::GetFocus();
     if (ObjectOfWindow(focus)) g_lastFocus = focus;
+    RequestTrapCheck();
     return;
   }
   // A plain top-level window would keep the focus itself; the focused child gets it back.
   if (g_lastFocus != nullptr) ::SetFocus(g_lastFocus);
-  RestoreLostConfinement();
+  AskForClipAgain();
 }
 
 // Where a mouse message happened, in the scene's logical pixels.
@@ -143,7 +201,7 @@ void OnDpiChanged(HWND window, UINT dpi, const RECT& suggested) {
   }
   SetWindowIcons(window, g_scale);
   ::InvalidateRect(window, nullptr, FALSE);
-  if (g_loaded && !g_unloaded) app::Form1_Moved();
+  app::Form1_CheckTrap();
 }
 
 // Asked before WM_DPICHANGED: the size that keeps the client area a whole multiple of the scene.
@@ -187,19 +245,35 @@ LRESULT CALLBACK Form1Proc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
     case WM_SETFOCUS:
       if (g_lastFocus != nullptr) ::SetFocus(g_lastFocus);
       return 0;
-    case kLoadMessage:
-      if (!g_loaded) {
-        g_loaded = true;
-        app::Form1_Load();
-        // The children come after the trap: the button alone wakes the common controls and
-        // the font system. They are still there before the first paint.
-        CreateChildren(window,
-                       reinterpret_cast<HINSTANCE>(::GetWindowLongPtrW(window, GWLP_HINSTANCE)));
-        if (::GetActiveWindow() == window && g_lastFocus != nullptr) ::SetFocus(g_lastFocus);
-      }
+    case WM_SETCURSOR:
+      NotePointerInput();
+      break;  // the class cursor, as usual
+    case WM_WINDOWPOSCHANGING:
+      KeepFixedSize(window, reinterpret_cast<WINDOWPOS*>(lParam));
+      break;
+    case kRestateSizeMessage:
+      RestateSize(window);
       return 0;
-    case WM_MOVE:  // the client area's new place; the core takes the confinement along
-      if (g_loaded && !g_unloaded) app::Form1_Moved();
+    case WM_TIMER:
+      if (wParam != kRestateSizeTimer) break;
+      ::KillTimer(window, kRestateSizeTimer);
+      RestateSize(window);
+      return 0;
+    case WM_SIZE:
+      if (wParam == SIZE_MAXIMIZED) ::PostMessageW(window, kRestateSizeMessage, 0, 0);
+      RequestTrapCheck();  // minimised too: the clip is let go while Form1 is iconic
+      return 0;
+    case WM_MOVE:
+      RequestTrapCheck();
+      return 0;
+    case WM_DISPLAYCHANGE:
+      AskForClipAgain();
+      return 0;
+    case WM_WTSSESSION_CHANGE:
+      if (wParam == WTS_SESSION_UNLOCK) AskForClipAgain();
+      return 0;
+    case kCheckTrapMessage:
+      app::Form1_CheckTrap();
       return 0;
     case WM_DPICHANGED:
       OnDpiChanged(window, LOWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
@@ -207,13 +281,13 @@ LRESULT CALLBACK Form1Proc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
     case kGetDpiScaledSize:
       return ScaledSizeFor(window, static_cast<UINT>(wParam), reinterpret_cast<SIZE*>(lParam));
     case WM_CLOSE:
-      Unload();
-      return 0;
+      app::Form1_CloseRequested();  // does not return
     case WM_QUERYENDSESSION:
-      Unload();
+      SessionMayEnd();
       return TRUE;  // never in the way of a logoff or shutdown
     case WM_ENDSESSION:
-      if (wParam) Unload();
+      if (wParam) app::Form1_CloseRequested();
+      SessionGoesOn();
       return 0;
     case WM_DESTROY:
       ::PostQuitMessage(0);
@@ -235,24 +309,28 @@ HWND CreateForm1(HINSTANCE instance) {
   windowClass.lpszClassName = kClassName;
   if (::RegisterClassExW(&windowClass) == 0) return nullptr;
 
-  const scene::PixelRect client = scene::ClientArea();
-  RECT frame{0, 0, client.width, client.height};
-  ::AdjustWindowRectEx(&frame, kStyle, FALSE, kExStyle);
+  const SIZE frame = FrameSize();
   g_form1 = ::CreateWindowExW(kExStyle, kClassName, Widen(scene::kForm1.caption).c_str(), kStyle,
-                              CW_USEDEFAULT, CW_USEDEFAULT, frame.right - frame.left,
-                              frame.bottom - frame.top, nullptr, nullptr, instance, nullptr);
+                              CW_USEDEFAULT, CW_USEDEFAULT, frame.cx, frame.cy, nullptr, nullptr,
+                              instance, nullptr);
   if (g_form1 == nullptr) return nullptr;
   // Only a window has a monitor and so a dpi: the scale is chosen now, while it is hidden.
   const UINT dpi = WindowDpi(g_form1);
   g_scale =
       ChooseScale(dpi, ::MonitorFromWindow(g_form1, MONITOR_DEFAULTTONEAREST), kStyle, kExStyle);
-  const SIZE size = WindowSizeFor(g_scale, dpi, kStyle, kExStyle);
-  if (size.cx != frame.right - frame.left || size.cy != frame.bottom - frame.top) {
+  const SIZE size = FrameSize();
+  if (size.cx != frame.cx || size.cy != frame.cy) {
     ::SetWindowPos(g_form1, nullptr, 0, 0, size.cx, size.cy,
                    SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   }
   SetWindowIcons(g_form1, g_scale);
+  app::Form1_Initialize();
   return g_form1;
+}
+
+void CreateForm1Children(HWND form1) {
+  CreateChildren(form1, reinterpret_cast<HINSTANCE>(::GetWindowLongPtrW(form1, GWLP_HINSTANCE)));
+  if (::GetActiveWindow() == form1 && g_lastFocus != nullptr) ::SetFocus(g_lastFocus);
 }
 
 HWND Form1Window() { return g_form1; }

@@ -9,11 +9,11 @@
 
 namespace zelkoria::win32 {
 
-// Posted once Form1 is on screen; its handler runs the core's load.
-inline constexpr UINT kLoadMessage = WM_APP + 1;
-
-// Creates Form1 (hidden) with the button and the picture box. Returns nullptr on failure.
+// Creates Form1, hidden and without children. Returns nullptr on failure.
 HWND CreateForm1(HINSTANCE instance);
+// The button and the picture box, once the trap is taken: the button alone wakes the common
+// controls and the font system.
+void CreateForm1Children(HWND form1);
 HWND Form1Window();
 // The scale Form1 is drawn at: chosen for its monitor when it is made, again when Windows moves
 // it to a monitor of another density.

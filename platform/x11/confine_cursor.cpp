@@ -1,47 +1,32 @@
 // The four user32-shaped calls on X. A cursor clip becomes an active pointer grab confined to an
 // invisible window laid exactly over the rectangle: X then keeps device motion, XTest motion
-// and XWarpPointer inside it, and frees it when we ungrab or the connection dies.
+// and XWarpPointer inside it, and frees it when we ungrab or the connection dies. A grab that
+// fails (another client holds the pointer) is not retried here: the trap keeper looks again.
+#include "platform/x11/confine_cursor.h"
+
 #include <FL/Fl.H>
 #include <FL/x.H>
 #include <X11/extensions/shape.h>
 
-#include "platform/platform.h"
-
 namespace zelkoria::platform {
 namespace {
 
-constexpr double kRetrySeconds = 0.05;
-constexpr int kMaxRetries = 100;  // five seconds, then the clip is quietly given up
 constexpr unsigned int kGrabEvents = ButtonPressMask | ButtonReleaseMask | PointerMotionMask;
 
-Window confineWindow = None;
-int retriesLeft = 0;
+struct Confinement {
+  Window window = None;  // the confine window, while a confinement is asked for
+  RECT rect{};
+  bool held = false;  // the last grab succeeded and nothing since says it is gone
+};
+
+Confinement g_confinement;
 
 // owner_events: the game's own windows, its message box included, keep their events; only
-// the frames of the window manager and the rest of the screen report to the confine window.
-int TryGrab() {
-  return XGrabPointer(fl_display, confineWindow, True, kGrabEvents, GrabModeAsync, GrabModeAsync,
-                      confineWindow, None, CurrentTime);
-}
-
-void DropConfineWindow() {
-  XDestroyWindow(fl_display, confineWindow);
-  confineWindow = None;
-  XFlush(fl_display);
-}
-
-// Another client (often the window manager, mid-map) may hold the pointer for a moment.
-void RetryGrab(void*) {
-  if (confineWindow == None) return;
-  if (TryGrab() == GrabSuccess) {
-    XFlush(fl_display);
-    return;
-  }
-  if (--retriesLeft > 0) {
-    Fl::repeat_timeout(kRetrySeconds, RetryGrab);
-  } else {
-    DropConfineWindow();
-  }
+// the frames of the window manager and the rest of the screen report to the confine window,
+// which is how a pointer that got out is seen.
+bool Grab(Window window) {
+  return XGrabPointer(fl_display, window, True, kGrabEvents, GrabModeAsync, GrabModeAsync, window,
+                      None, CurrentTime) == GrabSuccess;
 }
 
 // An empty input shape lets every event through to what lies below, wherever the window ends up
@@ -57,16 +42,18 @@ void LetEventsThrough(Window window) {
   XShapeCombineRectangles(fl_display, window, ShapeInput, 0, 0, nullptr, 0, ShapeSet, Unsorted);
 }
 
+unsigned Width(const RECT& rect) { return static_cast<unsigned>(rect.right - rect.left); }
+unsigned Height(const RECT& rect) { return static_cast<unsigned>(rect.bottom - rect.top); }
+
 // InputOnly and at the bottom of the stack: it never shows and lets every event through, yet it
 // is viewable, which confine_to requires.
 Window CreateConfineWindow(const RECT& rect) {
   const Window root = DefaultRootWindow(fl_display);
   XSetWindowAttributes attributes{};
   attributes.override_redirect = True;
-  const Window window = XCreateWindow(
-      fl_display, root, rect.left, rect.top, static_cast<unsigned>(rect.right - rect.left),
-      static_cast<unsigned>(rect.bottom - rect.top), 0, 0, InputOnly, CopyFromParent,
-      CWOverrideRedirect, &attributes);
+  const Window window =
+      XCreateWindow(fl_display, root, rect.left, rect.top, Width(rect), Height(rect), 0, 0,
+                    InputOnly, CopyFromParent, CWOverrideRedirect, &attributes);
   LetEventsThrough(window);
   XLowerWindow(fl_display, window);  // before the map, so it is never on top even briefly
   XMapWindow(fl_display, window);
@@ -80,8 +67,8 @@ bool GetClientRect(WindowHandle window, RECT* rect) {
   int x = 0, y = 0;
   unsigned int width = 0, height = 0, border = 0, depth = 0;
   if (fl_display == nullptr || rect == nullptr ||
-      XGetGeometry(fl_display, static_cast<Window>(window), &root, &x, &y, &width, &height,
-                   &border, &depth) == 0) {
+      XGetGeometry(fl_display, static_cast<Window>(window), &root, &x, &y, &width, &height, &border,
+                   &depth) == 0) {
     return false;
   }
   *rect = {0, 0, static_cast<std::int32_t>(width), static_cast<std::int32_t>(height)};
@@ -92,9 +79,8 @@ bool ClientToScreen(WindowHandle window, POINT* point) {
   if (fl_display == nullptr || point == nullptr) return false;
   int x = 0, y = 0;
   Window child = None;
-  if (!XTranslateCoordinates(fl_display, static_cast<Window>(window),
-                             DefaultRootWindow(fl_display), point->x, point->y, &x, &y,
-                             &child)) {
+  if (!XTranslateCoordinates(fl_display, static_cast<Window>(window), DefaultRootWindow(fl_display),
+                             point->x, point->y, &x, &y, &child)) {
     return false;
   }
   *point = {x, y};
@@ -110,28 +96,45 @@ bool OffsetRect(RECT* rect, int dx, int dy) {
   return true;
 }
 
+// A new rectangle moves the confine window and grabs again, which also confines again: no
+// ungrab comes in between, so no crossing event says a grab ended.
 bool ClipCursor(const RECT* rect) {
   if (fl_display == nullptr) return false;
-  Fl::remove_timeout(RetryGrab);
-  if (confineWindow != None) {
-    XUngrabPointer(fl_display, CurrentTime);
-    DropConfineWindow();
-  }
+  Confinement& c = g_confinement;
   if (rect == nullptr) {
+    if (c.window != None) {
+      XUngrabPointer(fl_display, CurrentTime);
+      XDestroyWindow(fl_display, c.window);
+    }
+    c = {};
     XFlush(fl_display);
     return true;
   }
   if (rect->right <= rect->left || rect->bottom <= rect->top) return false;
-
-  confineWindow = CreateConfineWindow(*rect);
-  if (TryGrab() == GrabSuccess) {
-    XFlush(fl_display);
-    return true;
+  if (c.window == None) {
+    c.window = CreateConfineWindow(*rect);
+  } else {
+    XMoveResizeWindow(fl_display, c.window, rect->left, rect->top, Width(*rect), Height(*rect));
   }
-  // GrabNotViewable, AlreadyGrabbed, GrabFrozen, GrabInvalidTime: all pass with time.
-  retriesLeft = kMaxRetries;
-  Fl::add_timeout(kRetrySeconds, RetryGrab);
-  return true;
+  c.rect = *rect;
+  // GrabNotViewable, AlreadyGrabbed, GrabFrozen, GrabInvalidTime: the keeper tries again.
+  c.held = Grab(c.window);
+  XFlush(fl_display);
+  return c.held;
 }
 
 }  // namespace zelkoria::platform
+
+namespace zelkoria::x11 {
+
+bool ConfinementRect(platform::RECT* rect) {
+  if (platform::g_confinement.window == None) return false;
+  *rect = platform::g_confinement.rect;
+  return true;
+}
+
+bool ConfinementHeld() { return platform::g_confinement.held; }
+
+void DoubtConfinement() { platform::g_confinement.held = false; }
+
+}  // namespace zelkoria::x11

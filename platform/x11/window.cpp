@@ -48,7 +48,7 @@ Form1Window::Form1Window(int scale)
   end();
   resizable(nullptr);
   size_range(w(), h(), w(), h());
-  callback([](Fl_Widget*, void*) { CloseForm1(); });
+  callback([](Fl_Widget*, void*) { app::Form1_CloseRequested(); });
 }
 
 void Form1Window::draw() {
@@ -120,16 +120,11 @@ void Form1Window::FocusObject(scene::ObjectName object) {
 Form1Window* TheForm1() { return form1; }
 
 Form1Window& CreateForm1(int scale) {
-  if (form1 == nullptr) form1 = new Form1Window(scale);
+  if (form1 == nullptr) {
+    form1 = new Form1Window(scale);
+    app::Form1_Initialize();
+  }
   return *form1;
-}
-
-// Ends like a way out once the unload has run: from inside a modal box's loop as well, and
-// without the toolkit's and fontconfig's teardown, which has nothing left to do.
-void CloseForm1() {
-  bool cancel = false;
-  app::Form1_Unload(cancel);
-  platform::EndProgram();
 }
 
 }  // namespace zelkoria::x11

@@ -44,7 +44,4 @@ class Form1Window : public Fl_Double_Window {
 Form1Window* TheForm1();
 Form1Window& CreateForm1(int scale);
 
-// A close of Form1 from outside: unload, then the program ends with status 0.
-void CloseForm1();
-
 }  // namespace zelkoria::x11

@@ -1,21 +1,31 @@
-// Form1 is loaded at the first of its events that finds it viewable: by then the window manager
-// has framed, placed and mapped it, so the client area's screen position is final. Waiting for a
-// paint or a timer would only delay the grab.
+// The X events FLTK gives no usable hook for, reported to the core. Form1 is loaded at the first
+// of its events that finds it viewable: by then the window manager has framed, placed and mapped
+// it, so the client area's screen position is final. From then on every event that may change
+// the trap asks the core to look at it: Form1 moved, resized, hidden or shown; the pointer seen
+// outside the confinement; a grab elsewhere ended. Nothing runs between events.
 #include "platform/x11/window_events.h"
 
 #include <FL/Fl.H>
 #include <FL/x.H>
 
 #include "platform/platform.h"
+#include "platform/x11/confine_cursor.h"
 #include "platform/x11/window.h"
+#include "platform/x11/window_hints.h"
 
 namespace zelkoria::x11 {
 namespace {
 
-bool loaded = false;
-int clientX = 0, clientY = 0;  // where Form1's client area was on screen at the last look
-Atom wmProtocols = None;
-Atom wmDeleteWindow = None;
+enum AtomIndex {
+  kWmProtocols,
+  kWmDeleteWindow,
+  kWmState,
+  kNetWmState,
+  kNetCurrentDesktop,
+  kNetShowingDesktop,
+  kAtomCount
+};
+Atom g_atoms[kAtomCount] = {};
 
 bool ViewableNow(Window window) {
   XWindowAttributes attributes;
@@ -25,8 +35,8 @@ bool ViewableNow(Window window) {
 
 bool IsCloseRequest(const XEvent& event, Window form1) {
   return event.type == ClientMessage && event.xclient.window == form1 &&
-         event.xclient.message_type == wmProtocols && event.xclient.format == 32 &&
-         static_cast<Atom>(event.xclient.data.l[0]) == wmDeleteWindow;
+         event.xclient.message_type == g_atoms[kWmProtocols] && event.xclient.format == 32 &&
+         static_cast<Atom>(event.xclient.data.l[0]) == g_atoms[kWmDeleteWindow];
 }
 
 bool MayHaveBecomeViewable(const XEvent& event) {
@@ -40,17 +50,41 @@ bool MayHaveBecomeViewable(const XEvent& event) {
   }
 }
 
-// The client area's top-left on screen, read now: a window manager moves the frame around it.
-bool ClientOrigin(Window window, int* x, int* y) {
-  Window child = None;
-  return XTranslateCoordinates(fl_display, window, DefaultRootWindow(fl_display), 0, 0, x, y,
-                               &child) != 0;
+// A moved or resized frame reaches the client as a (synthetic) ConfigureNotify; a late window
+// manager's reparenting as a ReparentNotify; iconifying, a workspace switch or the shown desktop
+// as an unmap of Form1 or a change of its state or of the root's.
+bool MayHaveChanged(const XEvent& event, Window form1) {
+  const Window window = event.xany.window;
+  switch (event.type) {
+    case ConfigureNotify:
+    case ReparentNotify:
+    case MapNotify:
+    case UnmapNotify: return window == form1;
+    case PropertyNotify: {
+      const Atom atom = event.xproperty.atom;
+      if (window == form1) return atom == g_atoms[kWmState] || atom == g_atoms[kNetWmState];
+      return window == DefaultRootWindow(fl_display) &&
+             (atom == g_atoms[kNetCurrentDesktop] || atom == g_atoms[kNetShowingDesktop]);
+    }
+    case FocusIn: return true;  // may follow a grab elsewhere that has just ended
+    default: return false;
+  }
 }
 
-// A moved frame reaches the client as a (synthetic) ConfigureNotify; a late window manager's
-// reparenting as a ReparentNotify.
-bool MayHaveMoved(const XEvent& event) {
-  return event.type == ConfigureNotify || event.type == ReparentNotify;
+// Another client's grab attempt that X refuses still frees the pointer from ours; the grab
+// then reports the motion outside. A crossing with NotifyUngrab says a grab has ended.
+bool GrabMayBeGone(const XEvent& event) {
+  switch (event.type) {
+    case MotionNotify: {
+      platform::RECT rect{};
+      const int x = event.xmotion.x_root, y = event.xmotion.y_root;
+      return ConfinementRect(&rect) &&
+             (x < rect.left || x >= rect.right || y < rect.top || y >= rect.bottom);
+    }
+    case EnterNotify:
+    case LeaveNotify: return event.xcrossing.mode == NotifyUngrab;
+    default: return false;
+  }
 }
 
 int OnXEvent(void* raw, void*) {
@@ -59,30 +93,41 @@ int OnXEvent(void* raw, void*) {
   const Window xid = form1 != nullptr ? fl_xid(form1) : 0;
   if (xid == 0) return 0;
   if (IsCloseRequest(event, xid)) {
-    CloseForm1();  // FLTK would drop it while a modal box is up; a close is never refused
-    return 1;
+    app::Form1_CloseRequested();  // FLTK would drop it while a modal box is up
   }
-  if (!loaded && event.xany.window == xid && MayHaveBecomeViewable(event) && ViewableNow(xid)) {
-    loaded = true;
-    ClientOrigin(xid, &clientX, &clientY);
-    app::Form1_Load();
-  } else if (loaded && event.xany.window == xid && MayHaveMoved(event)) {
-    int x = 0, y = 0;
-    if (ClientOrigin(xid, &x, &y) && (x != clientX || y != clientY)) {
-      clientX = x;
-      clientY = y;
-      app::Form1_Moved();
-    }
+  if (event.type == ConfigureNotify && event.xconfigure.window == xid) {
+    KeepFixedSize(xid, event.xconfigure.width, event.xconfigure.height, form1->scale());
   }
+  if (event.xany.window == xid && MayHaveBecomeViewable(event) && ViewableNow(xid)) {
+    app::Form1_Load();  // the first time only
+  }
+  const bool doubt = GrabMayBeGone(event);
+  if (doubt) DoubtConfinement();
+  if (doubt || MayHaveChanged(event, xid)) app::Form1_CheckTrap();
   return 0;  // FLTK still handles the event
+}
+
+// Adds to the events this client already selects on a window (FLTK's own among them).
+void AlsoSelect(Window window, long mask) {
+  XWindowAttributes attributes;
+  if (XGetWindowAttributes(fl_display, window, &attributes) != 0) {
+    XSelectInput(fl_display, window, attributes.your_event_mask | mask);
+  }
 }
 
 }  // namespace
 
 void WatchForm1Events() {
-  wmProtocols = XInternAtom(fl_display, "WM_PROTOCOLS", False);
-  wmDeleteWindow = XInternAtom(fl_display, "WM_DELETE_WINDOW", False);
+  char wmProtocols[] = "WM_PROTOCOLS", wmDeleteWindow[] = "WM_DELETE_WINDOW",
+       wmState[] = "WM_STATE", netWmState[] = "_NET_WM_STATE",
+       netCurrentDesktop[] = "_NET_CURRENT_DESKTOP", netShowingDesktop[] = "_NET_SHOWING_DESKTOP";
+  char* names[kAtomCount] = {wmProtocols,     wmDeleteWindow,    wmState,
+                             netWmState,      netCurrentDesktop, netShowingDesktop};
+  XInternAtoms(fl_display, names, kAtomCount, False, g_atoms);
+  AlsoSelect(DefaultRootWindow(fl_display), PropertyChangeMask);
   Fl::add_system_handler(OnXEvent, nullptr);
 }
+
+void WatchForm1Properties(Window form1) { AlsoSelect(form1, PropertyChangeMask); }
 
 }  // namespace zelkoria::x11

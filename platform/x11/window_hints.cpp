@@ -14,6 +14,8 @@
 
 #include "scene/pixel_art.h"
 
+#include "scene/scale.h"
+
 namespace zelkoria::x11 {
 namespace {
 
@@ -90,6 +92,27 @@ bool ReadExtents(Display* display, Window window, Atom extents, FrameSize* frame
   return read;
 }
 
+// _NET_WM_STATE's actions.
+constexpr long kStateRemove = 0;
+constexpr long kSourceApplication = 1;
+
+// The size last asked back from, so a manager that insists is not asked again and again.
+int g_refusedWidth = 0, g_refusedHeight = 0;
+
+void RemoveStates(Window window, Atom state, Atom first, Atom second) {
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window;
+  event.xclient.message_type = state;
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = kStateRemove;
+  event.xclient.data.l[1] = static_cast<long>(first);
+  event.xclient.data.l[2] = static_cast<long>(second);
+  event.xclient.data.l[3] = kSourceApplication;
+  XSendEvent(fl_display, DefaultRootWindow(fl_display), False,
+             SubstructureRedirectMask | SubstructureNotifyMask, &event);
+}
+
 }  // namespace
 
 void ShowWithGameHints(Fl_Window& window, bool withIcon, int scale) {
@@ -154,6 +177,28 @@ FrameSize GameFrameSize() {
   XDestroyWindow(display, standIn);
   XFlush(display);
   return frame;
+}
+
+void KeepFixedSize(Window window, int width, int height, int scale) {
+  const scene::PixelRect fixed = scene::ToDevice(scene::ClientArea(), scale);
+  if (width == fixed.width && height == fixed.height) {
+    g_refusedWidth = g_refusedHeight = 0;
+    return;
+  }
+  if (width == g_refusedWidth && height == g_refusedHeight) return;
+  g_refusedWidth = width;
+  g_refusedHeight = height;
+  char stateName[] = "_NET_WM_STATE", verticalName[] = "_NET_WM_STATE_MAXIMIZED_VERT",
+       horizontalName[] = "_NET_WM_STATE_MAXIMIZED_HORZ",
+       fullscreenName[] = "_NET_WM_STATE_FULLSCREEN";
+  char* names[] = {stateName, verticalName, horizontalName, fullscreenName};
+  Atom atoms[4] = {};
+  XInternAtoms(fl_display, names, 4, False, atoms);
+  RemoveStates(window, atoms[0], atoms[1], atoms[2]);
+  RemoveStates(window, atoms[0], atoms[3], None);
+  XResizeWindow(fl_display, window, static_cast<unsigned>(fixed.width),
+                static_cast<unsigned>(fixed.height));
+  XFlush(fl_display);
 }
 
 }  // namespace zelkoria::x11

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <FL/Fl_Window.H>
+#include <X11/Xlib.h>
 
 namespace zelkoria::x11 {
 
@@ -19,5 +20,10 @@ struct FrameSize {
   int width = 0, height = 0;
 };
 FrameSize GameFrameSize();
+
+// Form1 was resized to width x height (a maximise, fullscreen, or a pager's or script's resize):
+// asks for the fixed size (the client area at the scale) back, leaving the maximised and fullscreen states. A manager that
+// answers the same wrong size again is let be: the confinement follows the window as it is.
+void KeepFixedSize(Window window, int width, int height, int scale);
 
 }  // namespace zelkoria::x11

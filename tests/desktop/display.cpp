@@ -1,4 +1,5 @@
-// Xvfb reports its display number through -displayfd; openbox is ready once it owns WM_S0.
+// Xvfb reports its display number through -displayfd; a window manager is ready once it says so
+// on the root (openbox also owns WM_S0) and frames a window.
 #include "display.h"
 
 #include <X11/Xatom.h>
@@ -8,6 +9,8 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <stdexcept>
 
 #include "polling.h"
@@ -33,9 +36,9 @@ int ReadDisplayNumber(int fd, Child& xvfb) {
   return -1;
 }
 
-bool WindowManagerReady(Display* display) {
+bool WindowManagerReady(Display* display, bool ownsWmS0) {
   const Atom wmS0 = XInternAtom(display, "WM_S0", False);
-  if (XGetSelectionOwner(display, wmS0) == None) return false;
+  if (ownsWmS0 && XGetSelectionOwner(display, wmS0) == None) return false;
   const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
   Atom type = None;
   int format = 0;
@@ -58,10 +61,10 @@ bool Reparented(Display* display, Window window) {
 }
 
 // openbox owns WM_S0 before it handles map requests, and one that comes in that gap is lost.
-// A throwaway window that openbox frames proves it manages windows; a lost one is retried.
-bool WindowManagerFramesWindows(Display* display, Child& openbox) {
+// A throwaway window that the manager frames proves it manages windows; a lost one is retried.
+bool WindowManagerFramesWindows(Display* display, Child& manager) {
   const auto deadline = std::chrono::steady_clock::now() + kServerStartLimit;
-  while (openbox.Running() && std::chrono::steady_clock::now() < deadline) {
+  while (manager.Running() && std::chrono::steady_clock::now() < deadline) {
     const Window probe =
         XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 16, 16, 0, 0, 0);
     XMapWindow(display, probe);
@@ -78,14 +81,14 @@ bool WindowManagerFramesWindows(Display* display, Child& openbox) {
 }  // namespace
 
 PrivateDisplay::PrivateDisplay(const std::string& logDir, bool withWindowManager,
-                               const std::string& screen)
-    : logDir_(logDir) {
+                               const std::string& screen, const std::string& manager)
+    : logDir_(logDir), manager_(manager) {
   StartXvfb(screen);
-  if (withWindowManager) StartOpenbox();
+  if (withWindowManager) StartWindowManager();
 }
 
 PrivateDisplay::~PrivateDisplay() {
-  openbox_.Stop();
+  windowManager_.Stop();
   xvfb_.Stop();
 }
 
@@ -120,19 +123,29 @@ void PrivateDisplay::StartXvfb(const std::string& screen) {
   name_ = name;
 }
 
-void PrivateDisplay::StartOpenbox() {
-  const std::string log = logDir_ + "/openbox.log";
-  openbox_ = Child::Spawn({"openbox", "--sm-disable"}, {{"DISPLAY", name_}}, log);
+// fluxbox keeps its settings under $HOME: the test's log directory, so nothing else is touched.
+// Its style's wallpaper would run fbsetbg, which with no setter installed opens a message window
+// that takes the focus; the overlay leaves the root as it is ("none" still runs fbsetbg).
+void PrivateDisplay::StartWindowManager() {
+  const std::string log = logDir_ + "/" + manager_ + ".log";
+  const bool openbox = manager_ == "openbox";
+  if (manager_ == "fluxbox") {
+    std::filesystem::create_directories(logDir_ + "/.fluxbox");
+    std::ofstream(logDir_ + "/.fluxbox/overlay") << "background: unset\n";
+  }
+  windowManager_ = openbox ? Child::Spawn({"openbox", "--sm-disable"}, {{"DISPLAY", name_}}, log)
+                           : Child::Spawn({manager_}, {{"DISPLAY", name_}, {"HOME", logDir_}}, log);
   Display* display = XOpenDisplay(name_.c_str());
   if (display == nullptr) throw std::runtime_error("cannot open the private display " + name_);
   const bool ready =
-      PollUntil(kServerStartLimit,
-                [&] { return !openbox_.Running() || WindowManagerReady(display); }) &&
-      openbox_.Running() && WindowManagerFramesWindows(display, openbox_);
+      PollUntil(
+          kServerStartLimit,
+          [&] { return !windowManager_.Running() || WindowManagerReady(display, openbox); }) &&
+      windowManager_.Running() && WindowManagerFramesWindows(display, windowManager_);
   XCloseDisplay(display);
   if (!ready) {
-    throw std::runtime_error("openbox did not start managing windows on " + name_ + "; its log:\n" +
-                             TailOfFile(log));
+    throw std::runtime_error(manager_ + " did not start managing windows on " + name_ +
+                             "; its log:\n" + TailOfFile(log));
   }
 }
 

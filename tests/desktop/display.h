@@ -1,5 +1,6 @@
 // A private desktop for a test or a benchmark run: its own Xvfb (1024x768x24 unless told
-// otherwise, 96 dpi) managed by its own openbox.
+// otherwise, 96 dpi) managed by its own window manager (openbox, or fluxbox where a test needs a
+// manager that honours resizes).
 #pragma once
 
 #include <string>
@@ -10,19 +11,21 @@ namespace desktop {
 
 class PrivateDisplay {
  public:
-  // Starts Xvfb on a display number it picks itself, then (unless told not to) openbox; waits
-  // until openbox manages the screen. Logs go to logDir. Throws std::runtime_error with the
-  // logs when either fails. screen is Xvfb's WIDTHxHEIGHTxDEPTH.
+  // Starts Xvfb on a display number it picks itself, then (unless told not to) the window
+  // manager; waits until it manages the screen. Logs go to logDir. Throws std::runtime_error
+  // with the logs when either fails. screen is Xvfb's WIDTHxHEIGHTxDEPTH.
   explicit PrivateDisplay(const std::string& logDir, bool withWindowManager = true,
-                          const std::string& screen = "1024x768x24");
-  ~PrivateDisplay();  // ends openbox, then Xvfb, by their pids
+                          const std::string& screen = "1024x768x24",
+                          const std::string& manager = "openbox");
+  ~PrivateDisplay();  // ends the window manager, then Xvfb, by their pids
   PrivateDisplay(const PrivateDisplay&) = delete;
   PrivateDisplay& operator=(const PrivateDisplay&) = delete;
 
   const std::string& name() const { return name_; }  // ":N"
 
-  // Starts openbox now (on a desktop made without it) and waits until it manages windows.
-  void StartOpenbox();
+  // Starts the window manager now (on a desktop made without it) and waits until it manages
+  // windows.
+  void StartWindowManager();
   // Ends the X server with `signal` and waits (bounded) until it is gone; true when it is.
   bool EndServer(int signal);
 
@@ -31,7 +34,8 @@ class PrivateDisplay {
 
   std::string logDir_;
   Child xvfb_;
-  Child openbox_;
+  std::string manager_;
+  Child windowManager_;
   std::string name_;
 };
 

@@ -88,4 +88,18 @@ void SendDeleteWindow(Display* display, Window client) {
   XSync(display, False);
 }
 
+void AskWindowManager(Display* display, Window window, const char* type,
+                      std::initializer_list<long> data) {
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window;
+  event.xclient.message_type = XInternAtom(display, type, False);
+  event.xclient.format = 32;
+  int i = 0;
+  for (const long item : data) event.xclient.data.l[i++] = item;
+  XSendEvent(display, DefaultRootWindow(display), False,
+             SubstructureRedirectMask | SubstructureNotifyMask, &event);
+  XSync(display, False);
+}
+
 }  // namespace desktop

@@ -3,6 +3,8 @@
 
 #include <X11/Xlib.h>
 
+#include <initializer_list>
+
 #include "geometry.h"
 
 namespace desktop {
@@ -30,5 +32,12 @@ bool GrabPointer(Display* display);
 void UngrabPointer(Display* display);
 // What openbox sends when a window's close button is pressed: WM_PROTOCOLS / WM_DELETE_WINDOW.
 void SendDeleteWindow(Display* display, Window client);
+
+// The source indication of a pager or a taskbar in the window manager's client messages.
+inline constexpr long kFromAPager = 2;
+// What a pager, a taskbar or a script asks of the window manager about a window or the root:
+// the client message `type` with up to five data items.
+void AskWindowManager(Display* display, Window window, const char* type,
+                      std::initializer_list<long> data);
 
 }  // namespace desktop

@@ -31,7 +31,7 @@ std::vector<Window> Children(Display* display, Window window) {
   return result;
 }
 
-bool Viewable(Display* display, Window window) {
+bool ViewableWindow(Display* display, Window window) {
   XWindowAttributes attributes;
   return XGetWindowAttributes(display, window, &attributes) && attributes.map_state == IsViewable;
 }
@@ -58,7 +58,7 @@ std::vector<Window> XProbe::ViewableWindowsTitled(std::string_view title) const 
   std::vector<Window> found;
   std::function<void(Window)> walk = [&](Window window) {
     for (Window child : Children(display_, window)) {
-      if (!Viewable(display_, child)) continue;
+      if (!ViewableWindow(display_, child)) continue;
       if (Titled(child, title)) found.push_back(child);
       walk(child);
     }
@@ -100,13 +100,15 @@ std::optional<Window> XProbe::FindClient(std::string_view title, int width, int 
     candidates = ViewableWindowsTitled(title);
   }
   for (Window window : candidates) {
-    if (window != exclude && Viewable(display_, window) &&
+    if (window != exclude && ViewableWindow(display_, window) &&
         (width == 0 || SizedAs(window, width, height)) && Titled(window, title)) {
       return window;
     }
   }
   return std::nullopt;
 }
+
+bool XProbe::Viewable(Window window) const { return ViewableWindow(display_, window); }
 
 std::optional<Rect> XProbe::RootRect(Window window) const {
   XWindowAttributes a;
@@ -212,7 +214,7 @@ std::string XProbe::DescribeWindows() const {
   out << "viewable named windows:";
   std::function<void(Window, int)> walk = [&](Window window, int depth) {
     for (Window child : Children(display_, window)) {
-      if (!Viewable(display_, child)) continue;
+      if (!ViewableWindow(display_, child)) continue;
       const auto name = WmName(child);
       const auto rect = RootRect(child);
       if (name && rect) {

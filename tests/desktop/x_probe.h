@@ -44,6 +44,8 @@ class XProbe {
   std::optional<Window> FindClient(std::string_view title, int width = 0, int height = 0,
                                    Window exclude = None) const;
 
+  // Mapped, and every ancestor too.
+  bool Viewable(Window window) const;
   // The window's inside (no border) in root coordinates.
   std::optional<Rect> RootRect(Window window) const;
   // What the player sees of it: its outermost ancestor below the root (the WM frame, or the

@@ -1,6 +1,6 @@
 // A hostile start: another client holds the pointer when the game loads, or the window manager
-// comes late. The game traps the pointer once it can, and whatever happens it stays playable and
-// its ways out still end it cleanly.
+// comes late. The game traps the pointer once it can, however late that is, and whatever happens
+// it stays playable and its ways out still end it cleanly.
 // clang-format off
 #include <gtest/gtest.h>  // ahead of Xlib, whose None macro breaks it
 // clang-format on
@@ -8,9 +8,11 @@
 #include <X11/keysym.h>
 
 #include <functional>
+#include <iostream>
 #include <thread>
 
 #include "options.h"
+#include "polling.h"
 #include "session.h"
 #include "spots.h"
 #include "x_input.h"
@@ -44,20 +46,71 @@ const WayOut kWaysOut[] = {
      }},
 };
 
+// Lets go of the test's grab, then waits until a warp to the screen's origin stays inside the
+// client area; prints how long that took.
+void ReleaseAndTimeTheTrap(Session& game, std::chrono::milliseconds limit, const std::string& how) {
+  UngrabPointer(game.x().display());
+  const auto released = std::chrono::steady_clock::now();
+  Point read;
+  const bool trapped = PollUntil(
+      limit, [&] { return game.PointerConfined(&read); }, std::chrono::milliseconds(10));
+  const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(
+      std::chrono::steady_clock::now() - released);
+  std::cout << "[ e2e ] release of another client's grab (" << how << "): the "
+            << (GetOptions().wine ? "Windows program under Wine" : "Linux program")
+            << " trapped the pointer " << took.count() << " ms after it" << std::endl;
+  EXPECT_TRUE(trapped) << "the pointer was not trapped within " << limit.count()
+                       << " ms of the release: (0,0) read back " << read;
+}
+
 TEST(PointerHeldByAnotherClient, ReleasedWithinFiveSecondsTheGameTrapsIt) {
   Session game;
   ASSERT_TRUE(GrabPointer(game.x().display())) << "the test could not grab the pointer";
   game.Start();
   std::this_thread::sleep_for(2s);  // the game has loaded and is waiting for the pointer
-  UngrabPointer(game.x().display());
-  game.WaitUntilImprisoned();
+  ReleaseAndTimeTheTrap(game, Patience(), "held until 2 s after Form1 showed");
   const Point corner = game.ToRoot({481, 416});
   EXPECT_EQ(game.WarpAndRead(corner), corner) << "the client area's last pixel is out of reach";
   game.Click(kEmergencyButton.at);
   ExpectCleanEnd(game, "after clicking the button");
 }
 
-// Held past the game's patience, the pointer stays free; the game must still be a game.
+// Held from before the load, long past any start-up, and let go with the pointer over Form1 (X
+// then tells the game's windows that a grab ended) or elsewhere (nothing tells the game).
+struct LetGo {
+  const char* name;
+  Point at;  // where the pointer is at the release, in root coordinates; (-1,-1): over Form1
+};
+
+void PrintTo(const LetGo& l, std::ostream* out) { *out << l.name; }
+
+class PointerHeldEightSeconds : public ::testing::TestWithParam<LetGo> {};
+
+TEST_P(PointerHeldEightSeconds, TheGameTrapsItWithinFiveSecondsOfTheRelease) {
+  Session game;
+  ASSERT_TRUE(GrabPointer(game.x().display())) << "the test could not grab the pointer";
+  game.Start();
+  std::this_thread::sleep_for(8s);
+  ASSERT_TRUE(game.Running()) << "the game ended while the pointer was held elsewhere";
+  const Point at = GetParam().at.x < 0 ? game.ToRoot({240, 200}) : GetParam().at;
+  WarpPointer(game.x().display(), at);  // the grab is the test's: the warp goes anywhere
+  ReleaseAndTimeTheTrap(game, 5s,
+                        std::string("held 8 s from before the load, the pointer ") +
+                            (GetParam().at.x < 0 ? "over Form1" : "elsewhere"));
+  const Point corner = game.ToRoot({481, 416});
+  EXPECT_EQ(game.WarpAndRead(corner), corner) << "the client area's last pixel is out of reach";
+  ASSERT_NO_FATAL_FAILURE(TeaseAndDismiss(game, kLabel2.at, "once the pointer was let go late"));
+  game.Click(kEmergencyButton.at);
+  ExpectCleanEnd(game, "after clicking the button");
+}
+
+INSTANTIATE_TEST_SUITE_P(LetGoes, PointerHeldEightSeconds,
+                         ::testing::Values(LetGo{"OverFormOne", {-1, -1}},
+                                           LetGo{"ElsewhereOnTheScreen", {1020, 760}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Held long, the pointer is trapped once let go; meanwhile and after, the game must still be a
+// game.
 class PointerHeldLong : public ::testing::TestWithParam<WayOut> {};
 
 TEST_P(PointerHeldLong, TheGameStillPlaysAndItsWayOutEndsIt) {

@@ -38,7 +38,8 @@ Session::Session(const Surroundings& surroundings) : surroundings_(surroundings)
   failuresAtStart_ = ::testing::UnitTest::GetInstance()->failed_test_count();
   dir_ = MakeTestDir();
   display_ =
-      std::make_unique<PrivateDisplay>(dir_, surroundings.windowManager, ScreenFor(surroundings));
+      std::make_unique<PrivateDisplay>(dir_, surroundings.windowManager, ScreenFor(surroundings),
+                                       surroundings.manager);
   x_ = std::make_unique<XProbe>(display_->name());
 }
 
@@ -95,8 +96,8 @@ void Session::Launch() {
 }
 
 void Session::StartWindowManager() {
-  display_->StartOpenbox();
-  // openbox frames the windows already there as it starts; wait until Form1 is one of them.
+  display_->StartWindowManager();
+  // The manager frames the windows already there as it starts; wait until Form1 is one of them.
   Window root = None, parent = None;
   const bool framed = PollUntil(Patience(), [&] {
     Window* children = nullptr;
@@ -105,7 +106,10 @@ void Session::StartWindowManager() {
     if (children) XFree(children);
     return parent != root && x_->FindForm1(surroundings_.scale).has_value();
   });
-  if (!framed) Fail("openbox, started late, did not frame Form1 within " + Seconds(Patience()));
+  if (!framed) {
+    Fail(surroundings_.manager + ", started late, did not frame Form1 within " +
+         Seconds(Patience()));
+  }
 }
 
 bool Session::EndServer(int signal) { return display_->EndServer(signal); }

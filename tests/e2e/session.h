@@ -28,9 +28,10 @@ struct SessionFailure : std::runtime_error {
 
 // What a sitting may change from the usual one.
 struct Surroundings {
-  bool windowManager = true;  // openbox from the start; else StartWindowManager() later
-  EnvChanges env;             // on top of the game's usual environment
-  std::string arguments;      // appended to the --game command
+  bool windowManager = true;        // from the start; else StartWindowManager() later
+  EnvChanges env;                   // on top of the game's usual environment
+  std::string arguments;            // appended to the --game command
+  std::string manager = "openbox";  // or "fluxbox", which honours resizes and maximises
   // The screen density as a multiple of 96 dpi, set before the game starts (Xft.dpi on the
   // display; under Wine, LogPixels in the prefix for this sitting only), on a screen large enough
   // for Form1 at that many times its size. Form1 is looked for at that size.
@@ -40,7 +41,7 @@ struct Surroundings {
 
 class Session {
  public:
-  // A fresh Xvfb + openbox; the game is not started yet.
+  // A fresh Xvfb + window manager; the game is not started yet.
   explicit Session(const Surroundings& surroundings = {});
   // Ends the game, Wine's processes and the desktop; dumps diagnostics on failure, and fails the
   // test when the game's log holds a sanitizer report.
@@ -52,7 +53,7 @@ class Session {
   void Start();
   // Launches the game without waiting for anything.
   void Launch();
-  // Starts openbox on a desktop made without it, and waits until openbox manages Form1.
+  // Starts the window manager on a desktop made without it, and waits until it manages Form1.
   void StartWindowManager();
   // Waits until the pointer is held inside Form1's client area (the game has loaded).
   void WaitUntilImprisoned();
@@ -136,5 +137,8 @@ void TeaseAndDismiss(Session& game, Point at, const std::string& when);
 void ExpectScenePainted(Session& game, const std::string& when);
 // Waits for the game's end: status 0, and the pointer free.
 void ExpectCleanEnd(Session& game, const std::string& after);
+// The pointer is held to the client area as it is now: warps to the screen's far corners land
+// on the client area's own corners. `seen` says what was read.
+bool HeldToClientArea(Session& game, std::string* seen);
 
 }  // namespace e2e

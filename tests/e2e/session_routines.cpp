@@ -1,5 +1,5 @@
-// Routines many tests share: a teasing click answered and dismissed, the scene seen painted, and
-// a clean end.
+// Routines many tests share: a teasing click answered and dismissed, the scene seen painted, a
+// clean end, the pointer held to the client area.
 // clang-format off
 #include <gtest/gtest.h>  // ahead of Xlib, whose None macro breaks it
 // clang-format on
@@ -36,6 +36,18 @@ void ExpectCleanEnd(Session& game, const std::string& after) {
   Point read;
   EXPECT_TRUE(game.PointerFreed(&read))
       << "the pointer is still held " << after << ": (0,0) read back " << read;
+}
+
+bool HeldToClientArea(Session& game, std::string* seen) {
+  const Rect client = game.Client();
+  const Point topLeft = game.WarpAndRead({0, 0});
+  const Point bottomRight = game.WarpAndRead({1023, 767});
+  std::ostringstream out;
+  out << "client area " << client << ", warps to the screen's corners read " << topLeft << " and "
+      << bottomRight;
+  *seen = out.str();
+  return client.width > 0 && topLeft == Point{client.x, client.y} &&
+         bottomRight == Point{client.Right(), client.Bottom()};
 }
 
 }  // namespace e2e

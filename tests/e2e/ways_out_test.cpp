@@ -7,7 +7,9 @@
 #include <X11/keysym.h>
 #include <sys/wait.h>
 
+#include <chrono>
 #include <map>
+#include <thread>
 
 #include "options.h"
 #include "session.h"
@@ -61,20 +63,44 @@ TEST(HiddenExit, CommaShowsABoxThenEnterEndsTheGame) {
   ExpectCleanEnd(game, "after pressing Enter on the comma's box");
 }
 
-TEST(HiddenExit, ClickingOkOnTheCommasBoxEndsTheGame) {
-  Session game;
-  game.Start();
-  game.WaitUntilImprisoned();
-  game.Click(kLabel1.at);
-  const Window box = game.WaitForOneBox("after clicking the comma");
+// Clicks the OK button of the box as the player would, found in a picture of the box.
+void ClickOk(Session& game, Window box) {
   const auto boxRect = game.x().RootRect(box);
   ASSERT_TRUE(boxRect.has_value());
   const Image picture = game.SettledScreenshot(*boxRect);
   const auto button = FindButton(picture);
   ASSERT_TRUE(button.has_value()) << "no button found along the bottom of the box " << *boxRect;
   game.Click({boxRect->x + button->x - game.Client().x, boxRect->y + button->y - game.Client().y});
-  ExpectCleanEnd(game, "after clicking OK at box pixel (" + std::to_string(button->x) +
-                                     "," + std::to_string(button->y) + ") of the comma's box");
+}
+
+TEST(HiddenExit, ClickingOkOnTheCommasBoxEndsTheGame) {
+  Session game;
+  game.Start();
+  game.WaitUntilImprisoned();
+  game.Click(kLabel1.at);
+  const Window box = game.WaitForOneBox("after clicking the comma");
+  ASSERT_NO_FATAL_FAILURE(ClickOk(game, box));
+  ExpectCleanEnd(game, "after clicking OK on the comma's box");
+}
+
+// The congratulation is the last thing the game shows: once its OK is clicked, nothing takes the
+// pointer again, however the foreground moves back from the box.
+TEST(HiddenExit, AfterTheCongratulationsOkNothingTakesThePointerAgain) {
+  Session game;
+  game.Start();
+  game.WaitUntilImprisoned();
+  game.Click(kLabel1.at);
+  const Window box = game.WaitForOneBox("after clicking the comma");
+  ASSERT_NO_FATAL_FAILURE(ClickOk(game, box));
+  ExpectCleanEnd(game, "after clicking OK on the comma's box");
+  const auto until = std::chrono::steady_clock::now() + Vigil();
+  while (std::chrono::steady_clock::now() < until) {
+    for (const Point corner : {Point{0, 0}, Point{1023, 767}}) {
+      const Point read = game.WarpAndRead(corner);
+      ASSERT_EQ(read, corner) << "the pointer was held again after the congratulation's OK";
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
 }
 
 TEST(EmergencyButton, ClickEndsTheGameAtOnceWithoutABox) {

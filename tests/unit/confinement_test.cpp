@@ -1,9 +1,10 @@
-// The confinement steps, against a recording fake of the four user32 calls.
+// The confinement steps, against a recording fake of the four user32 calls, and Form1's life
+// cycle around them.
 #include <gtest/gtest.h>
 
-#include "platform/platform.h"
 #include "confine/confinement.h"
 #include "platform/fake/fake_platform.h"
+#include "platform/platform.h"
 
 namespace zelkoria {
 namespace {
@@ -37,43 +38,57 @@ TEST(Confinement, ReleaseIsClipCursorWithoutARectangleAndRepeats) {
   for (const fake::Call& call : fake::Calls()) EXPECT_FALSE(call.hasRect);
 }
 
-TEST(Form1LifeCycle, LoadConfinesAndUnloadReleasesWithoutCancelling) {
+TEST(Form1LifeCycle, LoadConfinesOnceAndACloseRequestReleasesThenEnds) {
   fake::Reset({.originX = 10, .originY = 20});
   app::Form1_Load();
+  ASSERT_FALSE(fake::Calls().empty());
   EXPECT_TRUE(fake::Calls().back().hasRect);
-  bool cancel = false;
-  app::Form1_Unload(cancel);
-  EXPECT_FALSE(cancel);
-  EXPECT_EQ(fake::CallNames().back(), "ClipCursor");
-  EXPECT_FALSE(fake::Calls().back().hasRect);
+  fake::ChangeWorld({.originX = 10, .originY = 20});
+  app::Form1_Load();  // a backend may report Form1 on screen again: nothing more happens
+  EXPECT_TRUE(fake::Calls().empty()) << "a second load did something";
+  fake::ChangeWorld({.originX = 10, .originY = 20});
+  EXPECT_THROW(app::Form1_CloseRequested(), fake::ProgramEnded);
+  ASSERT_EQ(fake::CallNames(), (Names{"ClipCursor", "EndProgram"}));
+  EXPECT_FALSE(fake::Calls().front().hasRect);
+  EXPECT_EQ(fake::NextCheckMs(), 0) << "a look is still scheduled after the end";
 }
 
-// Another program moving Form1 must not leave the player held where the window was.
-TEST(Form1LifeCycle, AMoveTakesTheConfinementAlongOnlyBetweenLoadAndUnload) {
-  bool cancel = false;
+// Another program moving or resizing Form1 must not leave the player held where the window was,
+// nor in part of it.
+TEST(Form1LifeCycle, TheConfinementFollowsTheClientAreaOnlyBetweenLoadAndEnd) {
   fake::Reset();
-  app::Form1_Unload(cancel);  // whatever an earlier test left, Form1 is now closed
-  fake::Reset();
-  app::Form1_Moved();
-  EXPECT_TRUE(fake::Calls().empty()) << "a move before the load confined the cursor";
+  app::Form1_CheckTrap();
+  EXPECT_TRUE(fake::Calls().empty()) << "a look before the load confined the cursor";
 
+  struct Change {
+    const char* what;
+    fake::World world;
+  };
+  const Change changes[] = {
+      {"moved", {.originX = 500, .originY = 300}},
+      {"resized", {.clientWidth = 1024, .clientHeight = 729, .originX = 500, .originY = 300}},
+      {"moved and resized back", {.originX = 3, .originY = 22}},
+  };
   fake::Reset({.originX = 10, .originY = 20});
   app::Form1_Load();
-  fake::Reset({.originX = 500, .originY = 300});
-  app::Form1_Moved();
-  ASSERT_EQ(fake::CallNames(),
-            (Names{"GetClientRect", "ClientToScreen", "OffsetRect", "ClipCursor"}));
-  const fake::Call& clip = fake::Calls().back();
-  ASSERT_TRUE(clip.hasRect);
-  EXPECT_EQ(clip.rect.left, 500);
-  EXPECT_EQ(clip.rect.top, 300);
-  EXPECT_EQ(clip.rect.right, 982);
-  EXPECT_EQ(clip.rect.bottom, 717);
+  for (const Change& change : changes) {
+    SCOPED_TRACE(change.what);
+    fake::ChangeWorld(change.world);
+    app::Form1_CheckTrap();
+    ASSERT_EQ(fake::CallNames(),
+              (Names{"GetClientRect", "ClientToScreen", "OffsetRect", "ClipCursor"}));
+    const fake::Call& clip = fake::Calls().back();
+    ASSERT_TRUE(clip.hasRect);
+    EXPECT_EQ(clip.rect.left, change.world.originX);
+    EXPECT_EQ(clip.rect.top, change.world.originY);
+    EXPECT_EQ(clip.rect.right, change.world.originX + change.world.clientWidth);
+    EXPECT_EQ(clip.rect.bottom, change.world.originY + change.world.clientHeight);
+  }
 
-  app::Form1_Unload(cancel);
-  fake::Reset();
-  app::Form1_Moved();
-  EXPECT_TRUE(fake::Calls().empty()) << "a move after the unload confined the cursor again";
+  EXPECT_THROW(app::Form1_CloseRequested(), fake::ProgramEnded);
+  fake::ChangeWorld({.originX = 40, .originY = 50});
+  app::Form1_CheckTrap();
+  EXPECT_TRUE(fake::Calls().empty()) << "a look after the end confined the cursor again";
 }
 
 }  // namespace

@@ -1,0 +1,52 @@
+// The trap keeper's one piece of state: the rectangle it has confined the cursor to.
+#include "confine/trap_keeper.h"
+
+#include <optional>
+
+#include "confine/confinement.h"
+#include "confine/trap_rules.h"
+
+namespace zelkoria::confine {
+namespace {
+
+std::optional<platform::RECT> g_taken;  // in place since it was taken; reset by a release
+
+bool SameRect(const platform::RECT& a, const platform::RECT& b) {
+  return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+}  // namespace
+
+void ForgetTrap() { g_taken.reset(); }
+
+void KeepTrap(bool wanted) {
+  if (!wanted) return;
+  const platform::RECT area = ClientAreaOnScreen();
+  const bool taken = g_taken.has_value();
+  TrapStep step = DecideTrap({.taken = taken,
+                              .stale = taken && !SameRect(*g_taken, area),
+                              .seen = platform::ObserveTrap()});
+  switch (step.action) {
+    case TrapAction::Take:
+      platform::ClipCursor(&area);
+      g_taken = area;
+      // A grab elsewhere may have refused it: one more look sets the pace, without acting.
+      step = DecideTrap({.taken = true, .stale = false, .seen = platform::ObserveTrap()});
+      break;
+    case TrapAction::Release:
+      platform::ClipCursor(nullptr);
+      g_taken.reset();
+      break;
+    case TrapAction::None:
+      break;
+  }
+  platform::ScheduleTrapCheck(CheckPeriodMs(step.state));
+}
+
+void ReleaseTrap() {
+  g_taken.reset();
+  platform::ScheduleTrapCheck(0);
+  ReleaseCursorConfinement();
+}
+
+}  // namespace zelkoria::confine

@@ -1,0 +1,66 @@
+// The rules table and its reading. The first row that matches decides.
+#include "confine/trap_rules.h"
+
+namespace zelkoria::confine {
+namespace {
+
+enum class Is : std::uint8_t { No, Yes, Any };
+
+struct Rule {
+  Is inView;    // Form1 shown and in front
+  Is ours;      // our confinement is still set (holding or not), not another program's
+  Is current;   // ours, holding, on the client area as it is now
+  Is settling;  // the foreground changed less than kSettleMs ago
+  Is unsure;    // the system cannot show that ours holds
+  TrapAction action;
+  TrapState state;
+};
+
+constexpr Is X = Is::Any;
+constexpr Is Y = Is::Yes;
+constexpr Is N = Is::No;
+
+// Out of view only our own clip is let go: another program's is never clobbered. In view,
+// anything but our clip on the client area as it is now is taken (again); so is a clip the
+// system cannot show to hold, slowly, which is what makes Wine retry a grab it lost.
+constexpr Rule kRules[] = {
+    // inView ours current settling unsure
+    {N, Y, X, X, X, TrapAction::Release, TrapState::Away},
+    {N, N, X, X, X, TrapAction::None, TrapState::Away},
+    {Y, X, N, X, X, TrapAction::Take, TrapState::Lost},
+    {Y, X, Y, Y, X, TrapAction::None, TrapState::Settling},
+    {Y, X, Y, N, Y, TrapAction::Take, TrapState::Unsure},
+    {Y, X, Y, N, N, TrapAction::None, TrapState::Held},
+};
+
+bool Matches(Is want, bool fact) { return want == Is::Any || (want == Is::Yes) == fact; }
+
+}  // namespace
+
+TrapStep DecideTrap(const TrapView& view) {
+  using platform::ClipHold;
+  const platform::TrapFacts& seen = view.seen;
+  const bool inView = seen.shown && seen.inFront;
+  const bool ours = view.taken && seen.hold != ClipHold::Lost;
+  const bool holding = seen.hold == ClipHold::Held || seen.hold == ClipHold::Unsure;
+  const bool current = ours && holding && !view.stale;
+  const bool settling = seen.frontAgeMs < kSettleMs;
+  const bool unsure = seen.hold == ClipHold::Unsure;
+  for (const Rule& rule : kRules) {
+    if (Matches(rule.inView, inView) && Matches(rule.ours, ours) &&
+        Matches(rule.current, current) && Matches(rule.settling, settling) &&
+        Matches(rule.unsure, unsure)) {
+      return {rule.action, rule.state};
+    }
+  }
+  return {TrapAction::None, TrapState::Away};  // not reached: the rows cover every case
+}
+
+int CheckPeriodMs(TrapState state) {
+  for (const TrapStateRow& row : kTrapStates) {
+    if (row.state == state) return row.checkMs;
+  }
+  return 0;
+}
+
+}  // namespace zelkoria::confine

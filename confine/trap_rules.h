@@ -1,0 +1,51 @@
+// The trap keeper's rules as one table: from what is seen of Form1 and of the confinement to
+// what to do now and when to look again. Pure: no platform call.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/platform.h"
+
+namespace zelkoria::confine {
+
+// Where the trap stands after a decision. Each state has its period in kTrapStates.
+enum class TrapState : std::uint8_t {
+  Away,      // Form1 hidden, or another program in front: nothing held, nothing runs
+  Lost,      // wanted but not held (a grab or clip elsewhere in the way): tried again slowly
+  Settling,  // the foreground has just changed, and the system may still drop the clip itself
+  Unsure,    // taken, but the system cannot show that it holds: taken again slowly
+  Held,      // in force: nothing runs until the backend reports a change
+};
+
+struct TrapStateRow {
+  TrapState state;
+  int checkMs;  // when to look again; 0: only when the backend reports a change
+};
+
+// Slow looks at most once a second, and none at all while the trap holds or Form1 is away.
+inline constexpr TrapStateRow kTrapStates[] = {
+    {TrapState::Away, 0},      {TrapState::Lost, 1000}, {TrapState::Settling, 25},
+    {TrapState::Unsure, 1000}, {TrapState::Held, 0},
+};
+
+// How long after a change of foreground the system may still drop the clip on its own.
+inline constexpr int kSettleMs = 1000;
+
+enum class TrapAction : std::uint8_t { None, Take, Release };
+
+// What a decision looks at: the backend's facts and what the core has taken.
+struct TrapView {
+  bool taken = false;  // the core's confinement is in place (taken and not released since)
+  bool stale = false;  // taken on a rectangle that is no longer the client area's
+  platform::TrapFacts seen{};
+};
+
+struct TrapStep {
+  TrapAction action;
+  TrapState state;  // after the action; after a take, the next look tells how it went
+};
+
+TrapStep DecideTrap(const TrapView& view);
+int CheckPeriodMs(TrapState state);
+
+}  // namespace zelkoria::confine

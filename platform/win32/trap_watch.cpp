@@ -1,0 +1,157 @@
+// What the trap keeper asks of Windows: how Form1 and the clip stand, and a later look. The clip
+// is one setting for the whole system, held by convention by the window in front: Form1 counts
+// only while it or its box is the foreground window and it is not minimised.
+//
+// Windows keeps a clip it reports. Wine reports the rectangle even when its pointer grab behind
+// it failed (another X client held the pointer), was dropped as the foreground changed, or lost
+// its confinement to another client's refused grab; there the clip is only ever Unsure (taken
+// again once a second while in front), and a pointer seen outside the rectangle shows at once
+// that it does not hold.
+#include "platform/win32/trap_watch.h"
+
+#include <wtsapi32.h>
+
+#include "platform/platform.h"
+#include "platform/win32/system_library.h"
+#include "platform/win32/window.h"
+
+namespace zelkoria::win32 {
+namespace {
+
+struct ClipWatch {
+  bool asked = false;  // a rectangle is asked for
+  RECT rect{};
+  bool askAgain = false;  // the system asks for a new take
+  bool sessionEnding = false;
+  HWND front = nullptr;  // the foreground window at the last look, and since when
+  DWORD frontSince = 0;
+  UINT_PTR timer = 0;
+};
+
+ClipWatch g_watch;
+
+bool Ours(HWND window) {
+  DWORD process = 0;
+  return window != nullptr && ::GetWindowThreadProcessId(window, &process) != 0 &&
+         process == ::GetCurrentProcessId();
+}
+
+RECT VirtualScreen() {
+  const int x = ::GetSystemMetrics(SM_XVIRTUALSCREEN), y = ::GetSystemMetrics(SM_YVIRTUALSCREEN);
+  return {x, y, x + ::GetSystemMetrics(SM_CXVIRTUALSCREEN),
+          y + ::GetSystemMetrics(SM_CYVIRTUALSCREEN)};
+}
+
+// The system keeps a clip within the screen, and reports it so.
+bool ClipShowsOurs() {
+  const RECT screen = VirtualScreen();
+  RECT ours{}, now{};
+  return g_watch.asked && ::IntersectRect(&ours, &g_watch.rect, &screen) && ::GetClipCursor(&now) &&
+         ::EqualRect(&now, &ours);
+}
+
+// Visible, not minimised, and some of its client area on screen: a clip to a rectangle off the
+// screen would hold the pointer at an edge, nowhere near the game.
+bool Shown(HWND form1) {
+  if (form1 == nullptr || !::IsWindowVisible(form1) || ::IsIconic(form1)) return false;
+  RECT client{}, onScreen{};
+  ::GetClientRect(form1, &client);
+  ::MapWindowPoints(form1, nullptr, reinterpret_cast<POINT*>(&client), 2);
+  const RECT screen = VirtualScreen();
+  return ::IntersectRect(&onScreen, &client, &screen) != FALSE;
+}
+
+// Wine says who it is through ntdll; Windows has no such export.
+bool SystemShowsItsClip() {
+  static const bool shows =
+      ::GetProcAddress(::GetModuleHandleW(L"ntdll.dll"), "wine_get_version") == nullptr;
+  return shows;
+}
+
+platform::ClipHold Hold() {
+  using platform::ClipHold;
+  if (!ClipShowsOurs()) return ClipHold::Lost;
+  POINT at{};
+  if (g_watch.askAgain || (::GetCursorPos(&at) && !::PtInRect(&g_watch.rect, at))) {
+    return ClipHold::Slipped;
+  }
+  return SystemShowsItsClip() ? ClipHold::Held : ClipHold::Unsure;
+}
+
+void CALLBACK CheckDue(HWND, UINT, UINT_PTR, DWORD) { app::Form1_CheckTrap(); }
+
+}  // namespace
+
+void NoteClip(const RECT* rect) {
+  g_watch.asked = rect != nullptr;
+  if (rect != nullptr) g_watch.rect = *rect;
+  g_watch.askAgain = false;
+}
+
+bool ClipRect(RECT* rect) {
+  if (g_watch.asked) *rect = g_watch.rect;
+  return g_watch.asked;
+}
+
+void RequestTrapCheck() {
+  if (HWND form1 = Form1Window()) ::PostMessageW(form1, kCheckTrapMessage, 0, 0);
+}
+
+void AskForClipAgain() {
+  g_watch.askAgain = true;
+  RequestTrapCheck();
+}
+
+void NotePointerInput() {
+  if (g_watch.asked && !ClipShowsOurs() && Ours(::GetForegroundWindow())) RequestTrapCheck();
+}
+
+void SessionMayEnd() {
+  g_watch.sessionEnding = true;
+  app::Form1_CheckTrap();  // let go before the answer
+}
+
+void SessionGoesOn() {
+  g_watch.sessionEnding = false;
+  AskForClipAgain();
+}
+
+void WatchSessionUnlock(HWND form1) {
+  using Register = BOOL(WINAPI*)(HWND, DWORD);
+  if (auto registerFor =
+          SystemFunction<Register>(L"wtsapi32.dll", "WTSRegisterSessionNotification")) {
+    registerFor(form1, NOTIFY_FOR_THIS_SESSION);
+  }
+}
+
+}  // namespace zelkoria::win32
+
+namespace zelkoria::platform {
+
+TrapFacts ObserveTrap() {
+  win32::ClipWatch& w = win32::g_watch;
+  HWND form1 = win32::Form1Window();
+  HWND front = ::GetForegroundWindow();
+  const DWORD now = ::GetTickCount();
+  if (front != w.front) {
+    w.front = front;
+    w.frontSince = now;
+  }
+  return {.shown = win32::Shown(form1),
+          .inFront = win32::Ours(front) && !w.sessionEnding,
+          .frontAgeMs = static_cast<int>(now - w.frontSince),
+          .hold = win32::Hold()};
+}
+
+// A thread timer: every message loop of this thread runs it, the box's modal one too.
+void ScheduleTrapCheck(int milliseconds) {
+  win32::ClipWatch& w = win32::g_watch;
+  if (milliseconds <= 0) {
+    if (w.timer != 0) ::KillTimer(nullptr, w.timer);
+    w.timer = 0;
+    return;
+  }
+  w.timer = ::SetTimer(nullptr, w.timer, static_cast<UINT>(milliseconds), win32::CheckDue);
+}
+
+}  // namespace zelkoria::platform

@@ -1,0 +1,32 @@
+// What the Windows program sees of the trap, and the window messages that may change it. Every
+// message only asks for a look, which runs from the message loop (the box's modal one too), so a
+// look never runs inside another.
+#pragma once
+
+#include <windows.h>
+
+namespace zelkoria::win32 {
+
+// Posted to Form1: the trap keeper looks.
+inline constexpr UINT kCheckTrapMessage = WM_APP + 1;
+
+// The seam's ClipCursor reports every call here: a rectangle to hold, or nullptr to let go.
+void NoteClip(const RECT* rect);
+// The rectangle asked for, if any.
+bool ClipRect(RECT* rect);
+
+// Something may have changed the trap (activation, a move, a resize, the box): a look soon.
+void RequestTrapCheck();
+// The system asks for the clip to be taken again (activation, a display change, the session
+// unlocked, the end of the session called off): it is, at the next look.
+void AskForClipAgain();
+// The pointer moved over one of our windows (WM_SETCURSOR): a cheap look whether the clip is
+// still ours, and a look by the keeper when it is not while we are in front.
+void NotePointerInput();
+// The session may be ending: the clip is let go until it is called off (SessionGoesOn).
+void SessionMayEnd();
+void SessionGoesOn();
+// From now on a session unlock takes the clip again (WTSRegisterSessionNotification).
+void WatchSessionUnlock(HWND form1);
+
+}  // namespace zelkoria::win32

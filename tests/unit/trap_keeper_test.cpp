@@ -1,0 +1,158 @@
+// The trap keeper through the fake backend: what it takes, keeps and releases as the world
+// around Form1 changes, and when it asks to look again.
+#include <gtest/gtest.h>
+
+#include "platform/fake/fake_platform.h"
+#include "platform/platform.h"
+
+namespace zelkoria {
+namespace {
+
+using platform::ClipHold;
+
+// The ClipCursor calls since the last Reset or ChangeWorld: a rectangle's left edge, or -1 for
+// a release.
+std::vector<int> Clips() {
+  std::vector<int> clips;
+  for (const fake::Call& call : fake::Calls()) {
+    if (call.what == "ClipCursor") clips.push_back(call.hasRect ? call.rect.left : -1);
+  }
+  return clips;
+}
+
+using Lefts = std::vector<int>;
+
+TEST(TrapKeeper, AFormNotInFrontAtTheLoadIsTrappedOnceItComesToTheFront) {
+  fake::Reset({.originX = 7, .inFront = false});
+  app::Form1_Load();
+  EXPECT_EQ(Clips(), Lefts{}) << "the cursor was boxed over another program";
+  EXPECT_EQ(fake::NextCheckMs(), 0) << "a look runs while another program is in front";
+  fake::ChangeWorld({.originX = 7, .frontAgeMs = 0});
+  app::Form1_CheckTrap();
+  EXPECT_EQ(Clips(), Lefts{7});
+}
+
+TEST(TrapKeeper, HiddenOrBehindItLetsGoAndTakesItAgainWhenBack) {
+  struct Away {
+    const char* what;
+    fake::World world;
+  };
+  for (const Away& away : {Away{"minimised, unmapped or on another workspace", {.shown = false}},
+                           Away{"another program in front", {.inFront = false}}}) {
+    SCOPED_TRACE(away.what);
+    fake::Reset();
+    app::Form1_Load();
+    fake::ChangeWorld(away.world);
+    app::Form1_CheckTrap();
+    EXPECT_EQ(Clips(), Lefts{-1});
+    EXPECT_EQ(fake::NextCheckMs(), 0);
+    app::Form1_CheckTrap();
+    EXPECT_EQ(Clips(), Lefts{-1}) << "it let go twice";
+    fake::ChangeWorld({.originX = 30});
+    app::Form1_CheckTrap();
+    EXPECT_EQ(Clips(), Lefts{30});
+    EXPECT_EQ(fake::NextCheckMs(), 0);
+  }
+}
+
+TEST(TrapKeeper, BehindAnotherProgramItNeverClobbersThatProgramsClip) {
+  fake::Reset();
+  app::Form1_Load();
+  fake::DropClip();  // the program now in front clipped the cursor for itself
+  fake::ChangeWorld({.inFront = false});
+  app::Form1_CheckTrap();
+  EXPECT_EQ(Clips(), Lefts{});
+}
+
+TEST(TrapKeeper, ATrapTakenAwayOrSlippedIsTakenAgainAtTheNextLook) {
+  for (void (*lose)() : {fake::DropClip, fake::SlipClip}) {
+    fake::Reset({.originX = 5});
+    app::Form1_Load();
+    lose();
+    fake::ChangeWorld({.originX = 5});
+    app::Form1_CheckTrap();
+    EXPECT_EQ(Clips(), Lefts{5});
+    EXPECT_EQ(fake::NextCheckMs(), 0);
+  }
+}
+
+// Another client holds the pointer from before the load and lets it go late: every look takes
+// it again, slowly, until one holds; then nothing runs.
+TEST(TrapKeeper, ATakeFoiledByAGrabElsewhereIsTriedAgainAtMostOnceASecond) {
+  fake::Reset({.takes = ClipHold::Slipped});
+  app::Form1_Load();
+  EXPECT_EQ(Clips(), Lefts{0});
+  EXPECT_GE(fake::NextCheckMs(), 1000);
+  for (int look = 0; look < 3; ++look) {
+    fake::ChangeWorld({.takes = ClipHold::Slipped});
+    app::Form1_CheckTrap();
+    EXPECT_EQ(Clips(), Lefts{0});
+    EXPECT_GE(fake::NextCheckMs(), 1000);
+  }
+  fake::ChangeWorld({.inFront = false, .takes = ClipHold::Slipped});
+  app::Form1_CheckTrap();
+  EXPECT_EQ(Clips(), Lefts{-1}) << "its failed grab was not let go while behind";
+  EXPECT_EQ(fake::NextCheckMs(), 0) << "it keeps trying while another program is in front";
+  fake::ChangeWorld({});
+  app::Form1_CheckTrap();
+  EXPECT_EQ(Clips(), Lefts{0});
+  EXPECT_EQ(fake::NextCheckMs(), 0);
+}
+
+// Wine reports its clip as set even when its grab failed or lost its confinement: while in front
+// the keeper takes it again unasked, at most once a second; behind another program it does not.
+TEST(TrapKeeper, AClipThatCannotBeShownToHoldIsTakenAgainAtMostOnceASecondWhileInFront) {
+  fake::Reset({.takes = ClipHold::Unsure});
+  app::Form1_Load();
+  EXPECT_GE(fake::NextCheckMs(), 1000);
+  fake::ChangeWorld({.takes = ClipHold::Unsure});
+  app::Form1_CheckTrap();
+  EXPECT_EQ(Clips(), Lefts{0});
+  EXPECT_GE(fake::NextCheckMs(), 1000);
+  fake::ChangeWorld({.inFront = false, .takes = ClipHold::Unsure});
+  app::Form1_CheckTrap();
+  EXPECT_EQ(Clips(), Lefts{-1});
+  EXPECT_EQ(fake::NextCheckMs(), 0);
+}
+
+TEST(TrapKeeper, WhileTheForegroundSettlesItLooksQuicklyThenStops) {
+  fake::Reset({.frontAgeMs = 0});
+  app::Form1_Load();
+  EXPECT_GT(fake::NextCheckMs(), 0);
+  EXPECT_LT(fake::NextCheckMs(), 100);
+  fake::DropClip();  // the system drops the clip as the foreground settles
+  fake::ChangeWorld({.frontAgeMs = 300});
+  app::Form1_CheckTrap();
+  EXPECT_EQ(Clips(), Lefts{0});
+  fake::ChangeWorld({.frontAgeMs = 1500});
+  app::Form1_CheckTrap();
+  EXPECT_EQ(Clips(), Lefts{});
+  EXPECT_EQ(fake::NextCheckMs(), 0);
+}
+
+TEST(TrapKeeper, AfterAWayOutOrACloseNothingTakesTheTrapAgain) {
+  struct End {
+    const char* what;
+    void (*take)();
+  };
+  const End ends[] = {
+      {"the button", [] { app::Form1_Click(scene::ObjectName::Command1); }},
+      {"the comma's box", [] { app::Form1_Click(scene::ObjectName::Label1); }},
+      {"a close request", [] { app::Form1_CloseRequested(); }},
+  };
+  for (const End& end : ends) {
+    SCOPED_TRACE(end.what);
+    fake::Reset({.takes = ClipHold::Unsure});
+    app::Form1_Load();
+    EXPECT_THROW(end.take(), fake::ProgramEnded);
+    EXPECT_FALSE(fake::Clip().has_value());
+    EXPECT_EQ(fake::NextCheckMs(), 0);
+    fake::ChangeWorld({.originX = 100, .frontAgeMs = 0});
+    app::Form1_CheckTrap();
+    app::Form1_Load();
+    EXPECT_TRUE(fake::Calls().empty()) << "the trap was looked at or taken after the end";
+  }
+}
+
+}  // namespace
+}  // namespace zelkoria

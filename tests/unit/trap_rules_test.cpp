@@ -1,0 +1,90 @@
+// The trap keeper's rules, row by row: what is seen, what is done, when the next look comes.
+#include <gtest/gtest.h>
+
+#include "confine/trap_rules.h"
+
+namespace zelkoria {
+namespace {
+
+using confine::TrapAction;
+using confine::TrapState;
+using platform::ClipHold;
+
+constexpr int kLongAgo = 1 << 30;
+
+struct Case {
+  const char* what;
+  bool taken, stale, shown, inFront;
+  int frontAgeMs;
+  ClipHold hold;
+  TrapAction action;
+  TrapState state;
+};
+
+void PrintTo(const Case& c, std::ostream* out) { *out << c.what; }
+
+class TrapRules : public ::testing::TestWithParam<Case> {};
+
+TEST_P(TrapRules, DecideWhatToDoAndWhenToLookAgain) {
+  const Case& c = GetParam();
+  const confine::TrapStep step = confine::DecideTrap(
+      {.taken = c.taken,
+       .stale = c.stale,
+       .seen = {
+           .shown = c.shown, .inFront = c.inFront, .frontAgeMs = c.frontAgeMs, .hold = c.hold}});
+  EXPECT_EQ(step.action, c.action);
+  EXPECT_EQ(step.state, c.state);
+}
+
+constexpr auto Held = ClipHold::Held;
+constexpr auto Unsure = ClipHold::Unsure;
+constexpr auto Slipped = ClipHold::Slipped;
+constexpr auto Lost = ClipHold::Lost;
+constexpr auto None = TrapAction::None;
+constexpr auto Take = TrapAction::Take;
+constexpr auto Release = TrapAction::Release;
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, TrapRules,
+    ::testing::Values(
+        // what                                  taken  stale  shown  front  age  hold
+        Case{"NotYetTakenInView", false, false, true, true, kLongAgo, Lost, Take, TrapState::Lost},
+        Case{"HeldInView", true, false, true, true, kLongAgo, Held, None, TrapState::Held},
+        Case{"LostInView", true, false, true, true, kLongAgo, Lost, Take, TrapState::Lost},
+        Case{"SlippedInView", true, false, true, true, kLongAgo, Slipped, Take, TrapState::Lost},
+        Case{"MovedOrResized", true, true, true, true, kLongAgo, Held, Take, TrapState::Lost},
+        Case{"UnsureInView", true, false, true, true, kLongAgo, Unsure, Take, TrapState::Unsure},
+        Case{"HeldWhileTheForegroundSettles", true, false, true, true, 0, Held, None,
+             TrapState::Settling},
+        Case{"UnsureWhileTheForegroundSettles", true, false, true, true, 999, Unsure, None,
+             TrapState::Settling},
+        Case{"LostWhileTheForegroundSettles", true, false, true, true, 0, Lost, Take,
+             TrapState::Lost},
+        Case{"SettledAfterASecond", true, false, true, true, 1000, Held, None, TrapState::Held},
+        Case{"HiddenWhileHeld", true, false, false, true, kLongAgo, Held, Release, TrapState::Away},
+        Case{"HiddenWhileUnsure", true, false, false, true, kLongAgo, Unsure, Release,
+             TrapState::Away},
+        Case{"BehindWhileHeld", true, false, true, false, 0, Held, Release, TrapState::Away},
+        Case{"BehindAnotherProgramsClip", true, false, true, false, 0, Lost, None, TrapState::Away},
+        Case{"BehindWithOursSlipped", true, false, true, false, 0, Slipped, Release,
+             TrapState::Away},
+        Case{"HiddenWithOursSlipped", true, false, false, true, kLongAgo, Slipped, Release,
+             TrapState::Away},
+        Case{"HiddenAndNeverTaken", false, false, false, false, 0, Lost, None, TrapState::Away},
+        Case{"HiddenAfterMoving", true, true, false, true, kLongAgo, Held, Release,
+             TrapState::Away}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+// Nothing runs while the trap holds or Form1 is away; what runs, runs at most once a second,
+// but for the short settling after a change of foreground.
+TEST(TrapStates, NothingRunsWhileAllIsWellAndSlowLooksAreAtMostOnceASecond) {
+  EXPECT_EQ(confine::CheckPeriodMs(TrapState::Held), 0);
+  EXPECT_EQ(confine::CheckPeriodMs(TrapState::Away), 0);
+  EXPECT_GE(confine::CheckPeriodMs(TrapState::Lost), 1000);
+  EXPECT_GE(confine::CheckPeriodMs(TrapState::Unsure), 1000);
+  EXPECT_GT(confine::CheckPeriodMs(TrapState::Settling), 0);
+  EXPECT_LT(confine::CheckPeriodMs(TrapState::Settling), confine::kSettleMs);
+}
+
+}  // namespace
+}  // namespace zelkoria
