@@ -24,14 +24,22 @@ struct POINT {
 // Opaque native handle of Form1: an HWND on Windows, an X Window id on X11.
 using WindowHandle = std::uintptr_t;
 
-// --- The four user32 calls the confinement is written against. Results are not examined. ---
+// --- The four user32 calls the confinement is written against (three from the backend, and
+// OffsetRect, which is arithmetic). Results are not examined. ---
 
 // Fills rect with Form1's client area in its own client coordinates (left = top = 0).
 bool GetClientRect(WindowHandle window, RECT* rect);
 // Turns a client coordinate into a screen coordinate.
 bool ClientToScreen(WindowHandle window, POINT* point);
-// Moves rect by (dx, dy).
-bool OffsetRect(RECT* rect, int dx, int dy);
+// Moves rect by (dx, dy). Plain arithmetic, the same everywhere, so it is written once, here.
+inline bool OffsetRect(RECT* rect, int dx, int dy) {
+  if (rect == nullptr) return false;
+  rect->left += dx;
+  rect->right += dx;
+  rect->top += dy;
+  rect->bottom += dy;
+  return true;
+}
 // With a rectangle: keeps the cursor inside it, system-wide, until the next call.
 // With nullptr: lets the cursor move over the whole screen again; harmless when free.
 bool ClipCursor(const RECT* rect);

@@ -57,15 +57,6 @@ bool ClientToScreen(WindowHandle window, POINT* point) {
   return true;
 }
 
-bool OffsetRect(RECT* rect, int dx, int dy) {
-  rect->left += dx;
-  rect->right += dx;
-  rect->top += dy;
-  rect->bottom += dy;
-  g_calls.push_back({.what = "OffsetRect", .rect = *rect});
-  return true;
-}
-
 bool ClipCursor(const RECT* rect) {
   Call call{.what = "ClipCursor"};
   if (rect != nullptr) {

@@ -11,10 +11,10 @@
 namespace zelkoria::fake {
 
 struct Call {
-  std::string what{};       // "GetClientRect", "ClientToScreen", "OffsetRect", "ClipCursor",
+  std::string what{};       // "GetClientRect", "ClientToScreen", "ClipCursor",
                             // "ShowMessage", "EndProgram" (the trap keeper's looks and schedules
                             // are kept apart: NextCheckMs)
-  platform::RECT rect{};    // GetClientRect / OffsetRect result, ClipCursor argument
+  platform::RECT rect{};    // GetClientRect result, ClipCursor argument
   platform::POINT point{};  // ClientToScreen result
   bool hasRect = false;     // ClipCursor: a rectangle (true) or nullptr (false)
   std::string text{};       // ShowMessage

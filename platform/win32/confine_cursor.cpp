@@ -32,10 +32,6 @@ bool ClientToScreen(WindowHandle window, POINT* point) {
   return ::ClientToScreen(ToHwnd(window), reinterpret_cast<::POINT*>(point)) != FALSE;
 }
 
-bool OffsetRect(RECT* rect, int dx, int dy) {
-  return ::OffsetRect(reinterpret_cast<::RECT*>(rect), dx, dy) != FALSE;
-}
-
 bool ClipCursor(const RECT* rect) {
   const auto* native = reinterpret_cast<const ::RECT*>(rect);
   win32::NoteClip(native);

@@ -87,15 +87,6 @@ bool ClientToScreen(WindowHandle window, POINT* point) {
   return true;
 }
 
-bool OffsetRect(RECT* rect, int dx, int dy) {
-  if (rect == nullptr) return false;
-  rect->left += dx;
-  rect->right += dx;
-  rect->top += dy;
-  rect->bottom += dy;
-  return true;
-}
-
 // A new rectangle moves the confine window and grabs again, which also confines again: no
 // ungrab comes in between, so no crossing event says a grab ended.
 bool ClipCursor(const RECT* rect) {

@@ -19,7 +19,7 @@ TEST(Confinement, ClipsToTheClientAreaInScreenCoordinates) {
     fake::Reset({.originX = c.originX, .originY = c.originY});
     confine::ConfineCursorToClientArea();
     ASSERT_EQ(fake::CallNames(),
-              (Names{"GetClientRect", "ClientToScreen", "OffsetRect", "ClipCursor"}));
+              (Names{"GetClientRect", "ClientToScreen", "ClipCursor"}));
     const fake::Call& clip = fake::Calls().back();
     ASSERT_TRUE(clip.hasRect);
     EXPECT_EQ(clip.rect.left, c.originX);
@@ -76,7 +76,7 @@ TEST(Form1LifeCycle, TheConfinementFollowsTheClientAreaOnlyBetweenLoadAndEnd) {
     fake::ChangeWorld(change.world);
     app::Form1_CheckTrap();
     ASSERT_EQ(fake::CallNames(),
-              (Names{"GetClientRect", "ClientToScreen", "OffsetRect", "ClipCursor"}));
+              (Names{"GetClientRect", "ClientToScreen", "ClipCursor"}));
     const fake::Call& clip = fake::Calls().back();
     ASSERT_TRUE(clip.hasRect);
     EXPECT_EQ(clip.rect.left, change.world.originX);
