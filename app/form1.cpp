@@ -1,9 +1,12 @@
 // Form1's life cycle and notification handlers: created, loaded (from then on the trap is
 // kept), gone (a way out or a close: the cursor is freed and the program ends). Clicks go to
 // the responses, keys to the keyboard order.
+#include <optional>
+
 #include "confine/trap_keeper.h"
 #include "platform/platform.h"
 #include "responses/click_responses.h"
+#include "scene/geometry.h"
 
 namespace zelkoria::app {
 namespace {
@@ -11,6 +14,10 @@ namespace {
 enum class Form1State { Created, Loaded, Gone };
 
 Form1State g_state = Form1State::Created;
+struct Point {
+  int x, y;
+};
+std::optional<Point> g_press;  // where the left button went down, until it goes up
 
 // Every way out and every close: nothing takes the trap after this.
 [[noreturn]] void ReleaseAndEnd() {
@@ -25,6 +32,7 @@ Form1State g_state = Form1State::Created;
 
 void Form1_Initialize() {
   g_state = Form1State::Created;
+  g_press.reset();
   confine::ForgetTrap();
 }
 
@@ -37,6 +45,15 @@ void Form1_Load() {
 void Form1_CloseRequested() { ReleaseAndEnd(); }
 
 void Form1_CheckTrap() { confine::KeepTrap(g_state == Form1State::Loaded); }
+
+void Form1_LeftButtonDown(int x, int y) { g_press = Point{x, y}; }
+
+void Form1_LeftButtonUp(int x, int y) {
+  if (!g_press) return;
+  const Point press = *g_press;
+  g_press.reset();
+  if (const auto target = scene::ClickTarget(press.x, press.y, x, y)) Form1_Click(*target);
+}
 
 void Form1_Click(scene::ObjectName object) {
   if (responses::RespondToClick(object)) ReleaseAndEnd();

@@ -103,7 +103,14 @@ void Form1_Load();
 // front, a grab or clip lost, or a check the keeper scheduled is due. Between the load and the
 // end the core takes, keeps or releases the confinement; otherwise it does nothing.
 void Form1_CheckTrap();
-// A click on an object (use scene::HitTest / scene::ClickTarget for what is painted on Form1).
+// The left button went down, or up, at (x, y) in Form1's client area, in the scene's logical
+// pixels (scene::ToLogical), over Form1's own surface or over Picture1: a press and a release on
+// the same object is its click (scene::ClickTarget). A backend keeps no pressed state of its own
+// and reports an up only after a down of its own.
+void Form1_LeftButtonDown(int x, int y);
+void Form1_LeftButtonUp(int x, int y);
+// A click on an object: the button's own (a native button decides that itself), or one that
+// Form1_LeftButtonUp found.
 void Form1_Click(scene::ObjectName object);
 // A key on the focused object; returns where the focus goes. A press of the focused button
 // runs its click before returning (and a way out does not return).

@@ -1,6 +1,6 @@
 // Picture1's window class: paints the GIF from its top-left over the box's back colour, each
-// pixel a block as wide as the scale, takes the focus when pressed, and reports a press and
-// release inside as a click.
+// pixel a block as wide as the scale, takes the focus when pressed, and reports its left button
+// to Form1, whose core decides what makes a click.
 #include "platform/win32/picture_box.h"
 
 #include <windowsx.h>
@@ -18,16 +18,14 @@ namespace zelkoria::win32 {
 namespace {
 
 constexpr wchar_t kClassName[] = L"ZelkoriaPictureBox";
-// Posted by the first paint. Decoding loads the system's codecs, which takes a moment, and
-// the load posted before the first paint must run first so the trap is not delayed.
+// Posted by the first paint. Decoding loads the system's codecs, which takes a moment; the
+// load, which runs before the first paint, has trapped the player by then.
 constexpr UINT kDecodeMessage = WM_APP + 2;
 
 struct PictureBoxState {
-  scene::ObjectName object{};
   COLORREF back = 0;
   bool decodeAsked = false;
   DecodedPicture picture;
-  bool pressed = false;
 };
 
 PictureBoxState* StateOf(HWND window) {
@@ -83,24 +81,12 @@ LRESULT CALLBACK PictureBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM
       }
       return 0;
     case WM_LBUTTONDOWN:
-      if (state == nullptr) break;
       ::SetFocus(window);
-      state->pressed = true;
-      ::SetCapture(window);
+      ReportLeftButton(window, message, lParam);
       return 0;
-    case WM_LBUTTONUP: {
-      if (state == nullptr || !state->pressed) break;
-      state->pressed = false;
-      ::ReleaseCapture();
-      RECT client;
-      ::GetClientRect(window, &client);
-      const POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-      if (::PtInRect(&client, at)) app::Form1_Click(state->object);
+    case WM_LBUTTONUP:
+      ReportLeftButton(window, message, lParam);
       return 0;
-    }
-    case WM_CAPTURECHANGED:
-      if (state != nullptr) state->pressed = false;
-      break;
   }
   return ::DefWindowProcW(window, message, wParam, lParam);
 }
@@ -127,7 +113,6 @@ HWND CreatePictureBox(HWND parent, HINSTANCE instance, const scene::SceneObject&
   // The state lives as long as the program, like the window; nothing to free on destroy.
   static std::forward_list<PictureBoxState> states;
   PictureBoxState& state = states.emplace_front();
-  state.object = object.id;
   state.back = SceneColor(object.back.value_or(scene::kForm1.back));
   return ::CreateWindowExW(0, kClassName, nullptr, WS_CHILD | WS_VISIBLE | WS_TABSTOP, box.x, box.y,
                            box.width, box.height, parent,

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/win32/command_button.h"
 #include "platform/win32/font.h"
 #include "platform/win32/picture_box.h"
 #include "platform/win32/scene_paint.h"
@@ -26,8 +27,13 @@ namespace zelkoria::win32 {
 namespace {
 
 constexpr wchar_t kClassName[] = L"ZelkoriaForm1";
-// A thin fixed frame with a caption and nothing in it: no system menu, no size box.
-constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_BORDER | WS_CLIPCHILDREN;
+// A thin frame with a caption, and only what Form1's attributes allow in it (none of the
+// system menu, the size box and the minimise and maximise buttons, as it is).
+constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_BORDER | WS_CLIPCHILDREN |
+                         (scene::kForm1.controlBox ? WS_SYSMENU : 0) |
+                         (scene::kForm1.resizable ? WS_THICKFRAME : 0) |
+                         (scene::kForm1.minButton ? WS_MINIMIZEBOX : 0) |
+                         (scene::kForm1.maxButton ? WS_MAXIMIZEBOX : 0);
 constexpr DWORD kExStyle = 0;
 
 struct Child {
@@ -39,27 +45,6 @@ HWND g_form1 = nullptr;
 int g_scale = 1;
 std::vector<Child> g_children;  // the native children, in creation order
 HWND g_lastFocus = nullptr;     // the child to give the focus back to on reactivation
-bool g_pressed = false;  // a left press on Form1's own surface awaits its release
-POINT g_press{};
-
-HWND CreateButton(HWND parent, HINSTANCE instance, const scene::SceneObject& object, int id) {
-  std::string caption;
-  for (const std::string& line : scene::ButtonCaptionLines(object)) {
-    if (!caption.empty()) caption += "\r\n";
-    caption += line;
-  }
-  const scene::PixelRect box = scene::ToDevice(scene::BoxPixels(object), g_scale);
-  HWND button = ::CreateWindowExW(
-      0, L"BUTTON", Widen(caption).c_str(),
-      WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON | BS_MULTILINE | BS_CENTER | BS_VCENTER,
-      box.x, box.y, box.width, box.height, parent,
-      reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
-  if (button != nullptr) {
-    ::SendMessageW(button, WM_SETFONT,
-                   reinterpret_cast<WPARAM>(SceneFont(scene::kFontPixels * g_scale)), FALSE);
-  }
-  return button;
-}
 
 // The documentation asks for it before a common control is made; loaded here, after the trap,
 // rather than imported, which would load comctl32 before it.
@@ -77,7 +62,7 @@ void CreateChildren(HWND form1, HINSTANCE instance) {
   for (const scene::SceneObject& object : scene::kScene) {
     HWND window = nullptr;
     if (object.kind == scene::ObjectKind::CommandButton) {
-      window = CreateButton(form1, instance, object, id++);
+      window = CreateCommandButton(form1, instance, object, id++, g_scale);
     } else if (object.kind == scene::ObjectKind::PictureBox) {
       window = CreatePictureBox(form1, instance, object, id++, g_scale);
     }
@@ -168,20 +153,6 @@ void OnActivate(WPARAM wParam) {
   AskForClipAgain();
 }
 
-// Where a mouse message happened, in the scene's logical pixels.
-POINT LogicalPoint(LPARAM lParam) {
-  return {scene::ToLogical(GET_X_LPARAM(lParam), g_scale),
-          scene::ToLogical(GET_Y_LPARAM(lParam), g_scale)};
-}
-
-void OnLeftButtonUp(LPARAM lParam) {
-  if (!g_pressed) return;
-  g_pressed = false;
-  ::ReleaseCapture();
-  const POINT release = LogicalPoint(lParam);
-  const auto target = scene::ClickTarget(g_press.x, g_press.y, release.x, release.y);
-  if (target) app::Form1_Click(*target);
-}
 
 // The window has moved to a monitor of another density: everything is laid out and drawn anew
 // at the scale for it, in the place Windows suggests, and the confinement is taken again for
@@ -220,15 +191,8 @@ LRESULT CALLBACK Form1Proc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
       Paint(window);
       return 0;
     case WM_LBUTTONDOWN:
-      g_pressed = true;
-      g_press = LogicalPoint(lParam);
-      ::SetCapture(window);
-      return 0;
     case WM_LBUTTONUP:
-      OnLeftButtonUp(lParam);
-      return 0;
-    case WM_CAPTURECHANGED:
-      g_pressed = false;
+      ReportLeftButton(window, message, lParam);
       return 0;
     case WM_COMMAND:
       if (HIWORD(wParam) == BN_CLICKED) {
@@ -309,6 +273,8 @@ HWND CreateForm1(HINSTANCE instance) {
   windowClass.lpszClassName = kClassName;
   if (::RegisterClassExW(&windowClass) == 0) return nullptr;
 
+  // Start-up position 3 is the platform's default placement: CW_USEDEFAULT.
+  static_assert(scene::kForm1.startUpPosition == 3);
   const SIZE frame = FrameSize();
   g_form1 = ::CreateWindowExW(kExStyle, kClassName, Widen(scene::kForm1.caption).c_str(), kStyle,
                               CW_USEDEFAULT, CW_USEDEFAULT, frame.cx, frame.cy, nullptr, nullptr,
@@ -334,6 +300,19 @@ void CreateForm1Children(HWND form1) {
 }
 
 HWND Form1Window() { return g_form1; }
+
+void ReportLeftButton(HWND from, UINT message, LPARAM lParam) {
+  POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+  ::MapWindowPoints(from, g_form1, &at, 1);
+  const int x = scene::ToLogical(at.x, g_scale), y = scene::ToLogical(at.y, g_scale);
+  if (message == WM_LBUTTONDOWN) {
+    ::SetCapture(from);  // the up comes here wherever the pointer is then
+    app::Form1_LeftButtonDown(x, y);
+  } else if (message == WM_LBUTTONUP && ::GetCapture() == from) {  // the up of our own down
+    ::ReleaseCapture();
+    app::Form1_LeftButtonUp(x, y);
+  }
+}
 
 int Form1Scale() { return g_scale; }
 

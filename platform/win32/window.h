@@ -15,6 +15,9 @@ HWND CreateForm1(HINSTANCE instance);
 // controls and the font system.
 void CreateForm1Children(HWND form1);
 HWND Form1Window();
+// A left button's down or up on Form1 or on Picture1 (`from`), for the core to decide whether it
+// is a click; `from` holds the pointer from the down to the up.
+void ReportLeftButton(HWND from, UINT message, LPARAM lParam);
 // The scale Form1 is drawn at: chosen for its monitor when it is made, again when Windows moves
 // it to a monitor of another density.
 int Form1Scale();

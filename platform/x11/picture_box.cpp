@@ -28,7 +28,6 @@ const DecodedPicture& Dragon(scene::Rgb back, int scale) {
 
 PictureBox::PictureBox(const scene::SceneObject& object, int scale, std::function<void()> onFocus)
     : Fl_Widget(0, 0, 0, 0),
-      id_(object.id),
       back_(BackColor(object)),
       scale_(scale),
       onFocus_(std::move(onFocus)) {
@@ -46,15 +45,17 @@ int PictureBox::handle(int event) {
       return 1;
     case FL_PUSH:
       if (Fl::event_button() != FL_LEFT_MOUSE) return 0;
-      leftPressed_ = true;
       take_focus();
+      app::Form1_LeftButtonDown(scene::ToLogical(Fl::event_x(), scale_),
+                                scene::ToLogical(Fl::event_y(), scale_));
       return 1;
     case FL_DRAG:
       return 1;
     case FL_RELEASE:
-      if (Fl::event_button() == FL_LEFT_MOUSE && leftPressed_) {
-        leftPressed_ = false;
-        if (Fl::event_inside(this)) app::Form1_Click(id_);
+      // The core decides whether press and release make a click (both on Picture1).
+      if (Fl::event_button() == FL_LEFT_MOUSE) {
+        app::Form1_LeftButtonUp(scene::ToLogical(Fl::event_x(), scale_),
+                                scene::ToLogical(Fl::event_y(), scale_));
       }
       return 1;
     default:

@@ -21,11 +21,9 @@ class PictureBox : public Fl_Widget {
   void draw() override;
 
  private:
-  scene::ObjectName id_;
   scene::Rgb back_;
   int scale_;
   std::function<void()> onFocus_;
-  bool leftPressed_ = false;
 };
 
 }  // namespace zelkoria::x11

@@ -5,6 +5,7 @@
 
 #include "platform/platform.h"
 #include "platform/x11/command_button.h"
+#include "platform/x11/keyboard.h"
 #include "platform/x11/picture_box.h"
 #include "platform/x11/scene_paint.h"
 #include "scene/geometry.h"
@@ -16,17 +17,11 @@ namespace {
 
 Form1Window* form1 = nullptr;  // lives until the process ends
 
-std::optional<scene::Key> KeyOf(int flKey) {
-  switch (flKey) {
-    case FL_Tab: return scene::Key::Tab;
-    case ' ': return scene::Key::Space;
-    case FL_Enter:
-    case FL_KP_Enter: return scene::Key::Enter;
-    default: return std::nullopt;
-  }
-}
-
 }  // namespace
+
+// Start-up position 3 is the platform's default placement: no position given, the window
+// manager places Form1.
+static_assert(scene::kForm1.startUpPosition == 3);
 
 Form1Window::Form1Window(int scale)
     : Fl_Double_Window(scene::ClientArea().width * scale, scene::ClientArea().height * scale),
@@ -73,16 +68,17 @@ int Form1Window::handle(int event) {
       return HandleKey();
     case FL_PUSH:
       if (Fl_Double_Window::handle(event)) return 1;  // a child took it
-      if (Fl::event_button() == FL_LEFT_MOUSE) surfacePress_ = LogicalEventPoint();
+      if (Fl::event_button() == FL_LEFT_MOUSE) {
+        const Point at = LogicalEventPoint();
+        app::Form1_LeftButtonDown(at.x, at.y);
+      }
       return 1;  // also keeps FLTK from raising the window on an unclaimed press
     case FL_DRAG:
-      return surfacePress_ ? 1 : Fl_Double_Window::handle(event);
+      return 1;  // only a press Form1 itself took drags here
     case FL_RELEASE:
-      if (surfacePress_ && Fl::event_button() == FL_LEFT_MOUSE) {
-        const Point press = *surfacePress_, release = LogicalEventPoint();
-        surfacePress_.reset();
-        const auto target = scene::ClickTarget(press.x, press.y, release.x, release.y);
-        if (target) app::Form1_Click(*target);
+      if (Fl::event_button() == FL_LEFT_MOUSE) {
+        const Point at = LogicalEventPoint();
+        app::Form1_LeftButtonUp(at.x, at.y);
         return 1;
       }
       return Fl_Double_Window::handle(event);
@@ -95,7 +91,7 @@ int Form1Window::handle(int event) {
 // keys and close-on-Escape never run; a modal box open over Form1 gets its keys untouched.
 int Form1Window::HandleKey() {
   if (Fl::modal() != nullptr && Fl::modal() != this) return 0;
-  if (const auto key = KeyOf(Fl::event_key())) {
+  if (const auto key = SceneKey(Fl::event_key())) {
     const bool shift = Fl::event_state(FL_SHIFT) != 0;
     FocusObject(app::Form1_KeyDown(focused_, *key, shift));
   }

@@ -4,7 +4,6 @@
 
 #include <FL/Fl_Double_Window.H>
 
-#include <optional>
 
 #include "scene/scene.h"
 
@@ -37,7 +36,6 @@ class Form1Window : public Fl_Double_Window {
   PictureBox* picture_ = nullptr;
   CommandButton* button_ = nullptr;
   scene::ObjectName focused_;
-  std::optional<Point> surfacePress_;  // a left press on Form1's own surface, logical pixels
 };
 
 // Created once, by the program; null before that.

@@ -27,11 +27,30 @@ const unsigned long kIcon[] = {
 // _MOTIF_WM_HINTS fields and bits, as Motif's MwmUtil.h defines them.
 constexpr long kHintsFunctions = 1L << 0;
 constexpr long kHintsDecorations = 1L << 1;
+constexpr long kFunctionResize = 1L << 1;
 constexpr long kFunctionMove = 1L << 2;
+constexpr long kFunctionMinimize = 1L << 3;
+constexpr long kFunctionMaximize = 1L << 4;
+constexpr long kFunctionClose = 1L << 5;
 constexpr long kDecorBorder = 1L << 1;
+constexpr long kDecorResizeH = 1L << 2;
 constexpr long kDecorTitle = 1L << 3;
-constexpr long kGameMotifHints[5] = {kHintsFunctions | kHintsDecorations, kFunctionMove,
-                                     kDecorBorder | kDecorTitle, 0, 0};
+constexpr long kDecorMenu = 1L << 4;
+constexpr long kDecorMinimize = 1L << 5;
+constexpr long kDecorMaximize = 1L << 6;
+
+// What Form1's attributes ask of the frame: a title and border, and only what they allow.
+constexpr long kGameMotifHints[5] = {
+    kHintsFunctions | kHintsDecorations,
+    kFunctionMove | (scene::kForm1.resizable ? kFunctionResize : 0) |
+        (scene::kForm1.minButton ? kFunctionMinimize : 0) |
+        (scene::kForm1.maxButton ? kFunctionMaximize : 0) |
+        (scene::kForm1.controlBox ? kFunctionClose : 0),
+    kDecorBorder | kDecorTitle | (scene::kForm1.resizable ? kDecorResizeH : 0) |
+        (scene::kForm1.controlBox ? kDecorMenu : 0) |
+        (scene::kForm1.minButton ? kDecorMinimize : 0) |
+        (scene::kForm1.maxButton ? kDecorMaximize : 0),
+    0, 0};
 
 // A window manager answers at once or not at all; this only bounds a silent one.
 constexpr auto kFrameAnswerLimit = std::chrono::milliseconds(200);

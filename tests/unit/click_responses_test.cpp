@@ -91,5 +91,31 @@ TEST(ClickResponses, TheFocusedButtonPressedFromTheKeyboardIsAClick) {
   EXPECT_EQ(fake::CallNames(), (Names{"ClipCursor", "EndProgram"}));
 }
 
+// Backends report the left button's downs and ups; the core decides what is a click.
+TEST(ClickResponses, APressAndAReleaseOnTheSameObjectAreItsClick) {
+  struct Case {
+    const char* what;
+    int downX, downY, upX, upY;
+    Names calls;
+  };
+  const Case cases[] = {
+      {"on Label3", 420, 150, 430, 160, {"ShowMessage"}},
+      {"from Label2 onto Label3", 420, 30, 420, 150, {}},
+      {"on Picture1, the comma's bottom row", 12, 176, 80, 300, {"ShowMessage"}},
+      {"from the comma onto Picture1", 12, 168, 12, 176, {}},
+      {"on a bar", 24, 100, 24, 100, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fake::Reset();
+    app::Form1_LeftButtonDown(c.downX, c.downY);
+    app::Form1_LeftButtonUp(c.upX, c.upY);
+    EXPECT_EQ(fake::CallNames(), c.calls);
+  }
+  fake::Reset();
+  app::Form1_LeftButtonUp(420, 150);  // an up with no down of its own
+  EXPECT_EQ(fake::CallNames(), Names{});
+}
+
 }  // namespace
 }  // namespace zelkoria
