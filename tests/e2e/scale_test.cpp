@@ -16,6 +16,7 @@
 #include "density.h"
 #include "options.h"
 #include "polling.h"
+#include "scene_shot.h"
 #include "session.h"
 
 namespace e2e {
@@ -33,41 +34,16 @@ Surroundings AtScale2() {
   return surroundings;
 }
 
-class Scale2Scene : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() {
-    try {
-      session_ = std::make_unique<Session>(AtScale2());
-      session_->Start();
-      // Every part must be painted before the scene is judged: a bar, the blue line, Label2,
-      // the picture and the button.
-      const std::vector<Rect> parts = {{0, 0, 2, 352},
-                                       {704, 0, 2, 834},
-                                       {720, 16, 242, 146},
-                                       {16, 352, 312, 476},
-                                       {736, 608, 210, 194}};
-      shot_ = std::make_unique<Image>(session_->SettledScreenshot(session_->Client(), parts));
-    } catch (const std::exception& e) {
-      startError_ = e.what();
-    }
+class Scale2Scene : public SceneShotSuite<Scale2Scene> {
+ public:
+  static Surroundings Played() { return AtScale2(); }
+  // Every part must be painted before the scene is judged: a bar, the blue line, Label2, the
+  // picture and the button.
+  static std::vector<Rect> PaintedParts() {
+    return {{0, 0, 2, 352}, {704, 0, 2, 834}, {720, 16, 242, 146}, {16, 352, 312, 476},
+            {736, 608, 210, 194}};
   }
-  static void TearDownTestSuite() {
-    shot_.reset();
-    session_.reset();
-  }
-  void SetUp() override {
-    if (!shot_) GTEST_FAIL() << "no screenshot of Form1 at scale 2: " << startError_;
-  }
-  const Image& shot() const { return *shot_; }
-  Session& game() const { return *session_; }
-
-  static std::unique_ptr<Session> session_;
-  static std::unique_ptr<Image> shot_;
-  static std::string startError_;
 };
-std::unique_ptr<Session> Scale2Scene::session_;
-std::unique_ptr<Image> Scale2Scene::shot_;
-std::string Scale2Scene::startError_;
 
 TEST_F(Scale2Scene, TheClientAreaIsTwiceTheSizeAndPinnedThere) {
   const Rect client = game().Client();

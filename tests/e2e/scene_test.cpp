@@ -7,44 +7,20 @@
 
 #include <memory>
 
-#include "session.h"
+#include "scene_shot.h"
 
 namespace e2e {
 namespace {
 
-class Scene : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() {
-    try {
-      session_ = std::make_unique<Session>();
-      session_->Start();
-      // The parts that must have been painted before the scene is judged.
-      const std::vector<Rect> parts = {{0, 0, 1, 176},
-                                       {352, 0, 1, 417},
-                                       {360, 8, 121, 73},
-                                       {8, 176, 156, 238},
-                                       {368, 304, 105, 97}};
-      shot_ = std::make_unique<Image>(session_->SettledScreenshot(session_->Client(), parts));
-    } catch (const std::exception& e) {
-      startError_ = e.what();
-    }
+class Scene : public SceneShotSuite<Scene> {
+ public:
+  static Surroundings Played() { return {}; }
+  // The parts that must have been painted before the scene is judged.
+  static std::vector<Rect> PaintedParts() {
+    return {{0, 0, 1, 176}, {352, 0, 1, 417}, {360, 8, 121, 73}, {8, 176, 156, 238},
+            {368, 304, 105, 97}};
   }
-  static void TearDownTestSuite() {
-    shot_.reset();
-    session_.reset();
-  }
-  void SetUp() override {
-    if (!shot_) GTEST_FAIL() << "no screenshot of Form1: " << startError_;
-  }
-  const Image& shot() const { return *shot_; }
-
-  static std::unique_ptr<Session> session_;
-  static std::unique_ptr<Image> shot_;
-  static std::string startError_;
 };
-std::unique_ptr<Session> Scene::session_;
-std::unique_ptr<Image> Scene::shot_;
-std::string Scene::startError_;
 
 TEST_F(Scene, CageBarsAreWhiteWithBlackBetween) {
   for (int x = 0; x <= 336; x += 24) {
