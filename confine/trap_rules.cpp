@@ -7,6 +7,7 @@ namespace {
 enum class Is : std::uint8_t { No, Yes, Any };
 
 struct Rule {
+  Is locked;    // a screen lock is up
   Is inView;    // Form1 shown and in front
   Is ours;      // our confinement is still set (holding or not), not another program's
   Is current;   // ours, holding, on the client area as it is now
@@ -20,17 +21,21 @@ constexpr Is X = Is::Any;
 constexpr Is Y = Is::Yes;
 constexpr Is N = Is::No;
 
-// Out of view only our own clip is let go: another program's is never clobbered. In view,
-// anything but our clip on the client area as it is now is taken (again); so is a clip the
-// system cannot show to hold, slowly, which is what makes Wine retry a grab it lost.
+// A screen lock comes first: the pointer and keyboard are the locker's, so ours is let go and
+// nothing is tried until the backend reports the lock's end. Out of view only our own clip is
+// let go: another program's is never clobbered. In view, anything but our clip on the client
+// area as it is now is taken (again); so is a clip the system cannot show to hold, slowly,
+// which is what makes Wine retry a grab it lost.
 constexpr Rule kRules[] = {
-    // inView ours current settling unsure
-    {N, Y, X, X, X, TrapAction::Release, TrapState::Away},
-    {N, N, X, X, X, TrapAction::None, TrapState::Away},
-    {Y, X, N, X, X, TrapAction::Take, TrapState::Lost},
-    {Y, X, Y, Y, X, TrapAction::None, TrapState::Settling},
-    {Y, X, Y, N, Y, TrapAction::Take, TrapState::Unsure},
-    {Y, X, Y, N, N, TrapAction::None, TrapState::Held},
+    // locked inView ours current settling unsure
+    {Y, X, Y, X, X, X, TrapAction::Release, TrapState::Locked},
+    {Y, X, N, X, X, X, TrapAction::None, TrapState::Locked},
+    {N, N, Y, X, X, X, TrapAction::Release, TrapState::Away},
+    {N, N, N, X, X, X, TrapAction::None, TrapState::Away},
+    {N, Y, X, N, X, X, TrapAction::Take, TrapState::Lost},
+    {N, Y, X, Y, Y, X, TrapAction::None, TrapState::Settling},
+    {N, Y, X, Y, N, Y, TrapAction::Take, TrapState::Unsure},
+    {N, Y, X, Y, N, N, TrapAction::None, TrapState::Held},
 };
 
 bool Matches(Is want, bool fact) { return want == Is::Any || (want == Is::Yes) == fact; }
@@ -47,7 +52,8 @@ TrapStep DecideTrap(const TrapView& view) {
   const bool settling = seen.frontAgeMs < kSettleMs;
   const bool unsure = seen.hold == ClipHold::Unsure;
   for (const Rule& rule : kRules) {
-    if (Matches(rule.inView, inView) && Matches(rule.ours, ours) &&
+    if (Matches(rule.locked, seen.locked) && Matches(rule.inView, inView) &&
+        Matches(rule.ours, ours) &&
         Matches(rule.current, current) && Matches(rule.settling, settling) &&
         Matches(rule.unsure, unsure)) {
       return {rule.action, rule.state};

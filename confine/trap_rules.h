@@ -11,6 +11,7 @@ namespace zelkoria::confine {
 // Where the trap stands after a decision. Each state has its period in kTrapStates.
 enum class TrapState : std::uint8_t {
   Away,      // Form1 hidden, or another program in front: nothing held, nothing runs
+  Locked,    // the screen is locked: the locker's alone, nothing held, nothing runs
   Lost,      // wanted but not held (a grab or clip elsewhere in the way): tried again slowly
   Settling,  // the foreground has just changed, and the system may still drop the clip itself
   Unsure,    // taken, but the system cannot show that it holds: taken again slowly
@@ -24,8 +25,8 @@ struct TrapStateRow {
 
 // Slow looks at most once a second, and none at all while the trap holds or Form1 is away.
 inline constexpr TrapStateRow kTrapStates[] = {
-    {TrapState::Away, 0},      {TrapState::Lost, 1000}, {TrapState::Settling, 25},
-    {TrapState::Unsure, 1000}, {TrapState::Held, 0},
+    {TrapState::Away, 0},     {TrapState::Locked, 0},    {TrapState::Lost, 1000},
+    {TrapState::Settling, 25}, {TrapState::Unsure, 1000}, {TrapState::Held, 0},
 };
 
 // How long after a change of foreground the system may still drop the clip on its own.

@@ -74,6 +74,8 @@ struct TrapFacts {
   bool inFront = false;  // Form1 or its box is the foreground window (X11: whenever shown)
   int frontAgeMs = 0;    // since the foreground last changed; large when it does not matter
   ClipHold hold = ClipHold::Lost;
+  bool locked = false;  // a screen lock is up, or starting (X11: a locker's window covers the
+                        // screen, or the screen saver is on); the backend reports its end
 };
 
 // Looks at Form1 and the confinement now; called by the trap keeper before each decision.

@@ -21,7 +21,7 @@ run_root() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }
 packages=(
   cmake ninja-build g++ pkg-config
   libfltk1.3-dev libgif-dev libx11-dev libxext-dev libxft-dev libfontconfig1-dev
-  libxrender-dev libxcursor-dev libxfixes-dev libxinerama-dev
+  libxrender-dev libxcursor-dev libxfixes-dev libxinerama-dev libxss-dev
   fonts-ipafont-gothic
 )
 packages_i386=()
@@ -29,6 +29,8 @@ if [ "$want_test" -eq 1 ]; then
   packages+=(
     libgtest-dev googletest libxtst-dev
     xvfb openbox fluxbox x11-utils x11-xserver-utils xauth
+    # A screen locker of the kind that covers the screen and grabs pointer and keyboard.
+    i3lock
     g++-mingw-w64-i686 binutils-mingw-w64-i686 g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64
     python3 python3-pefile
     # The desktop icons' generator (assets/), and what scripts/package.sh and its checks use:

@@ -77,7 +77,8 @@ TrapFacts ObserveTrap() {
           .frontAgeMs = g_world.frontAgeMs,
           .hold = !fake::g_clip     ? ClipHold::Lost
                   : fake::g_slipped ? ClipHold::Slipped
-                                    : g_world.takes};
+                                    : g_world.takes,
+          .locked = g_world.locked};
 }
 
 void ScheduleTrapCheck(int milliseconds) { fake::g_nextCheckMs = milliseconds; }

@@ -32,6 +32,7 @@ struct World {
   // Held: a plain system. Unsure: one that cannot show it (Wine). Slipped: a grab elsewhere
   // foils every take.
   platform::ClipHold takes = platform::ClipHold::Held;
+  bool locked = false;  // a screen lock is up
 };
 
 // EndProgram throws this, so a test sees that nothing runs after it.

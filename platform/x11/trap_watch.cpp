@@ -7,6 +7,7 @@
 
 #include "platform/platform.h"
 #include "platform/x11/confine_cursor.h"
+#include "platform/x11/screen_lock.h"
 #include "platform/x11/window.h"
 
 namespace zelkoria::platform {
@@ -34,7 +35,8 @@ TrapFacts ObserveTrap() {
           .frontAgeMs = INT_MAX,
           .hold = !asked                   ? ClipHold::Lost
                   : x11::ConfinementHeld() ? ClipHold::Held
-                                           : ClipHold::Slipped};
+                                           : ClipHold::Slipped,
+          .locked = x11::ScreenLocked()};
 }
 
 void ScheduleTrapCheck(int milliseconds) {

@@ -2,7 +2,8 @@
 // of its events that finds it viewable: by then the window manager has framed, placed and mapped
 // it, so the client area's screen position is final. From then on every event that may change
 // the trap asks the core to look at it: Form1 moved, resized, hidden or shown; the pointer seen
-// outside the confinement; a grab elsewhere ended. Nothing runs between events.
+// outside the confinement; a grab elsewhere ended; a screen lock started or ended. Nothing runs
+// between events.
 #include "platform/x11/window_events.h"
 
 #include <FL/Fl.H>
@@ -10,6 +11,7 @@
 
 #include "platform/platform.h"
 #include "platform/x11/confine_cursor.h"
+#include "platform/x11/screen_lock.h"
 #include "platform/x11/window.h"
 #include "platform/x11/window_hints.h"
 
@@ -101,9 +103,10 @@ int OnXEvent(void* raw, void*) {
   if (event.xany.window == xid && MayHaveBecomeViewable(event) && ViewableNow(xid)) {
     app::Form1_Load();  // the first time only
   }
+  const bool lock = NoteScreenLockEvent(event);
   const bool doubt = GrabMayBeGone(event);
   if (doubt) DoubtConfinement();
-  if (doubt || MayHaveChanged(event, xid)) app::Form1_CheckTrap();
+  if (lock || doubt || MayHaveChanged(event, xid)) app::Form1_CheckTrap();
   return 0;  // FLTK still handles the event
 }
 
@@ -124,7 +127,9 @@ void WatchForm1Events() {
   char* names[kAtomCount] = {wmProtocols,     wmDeleteWindow,    wmState,
                              netWmState,      netCurrentDesktop, netShowingDesktop};
   XInternAtoms(fl_display, names, kAtomCount, False, g_atoms);
-  AlsoSelect(DefaultRootWindow(fl_display), PropertyChangeMask);
+  // The root's substructure: a screen locker's window mapped over everything, and gone again.
+  AlsoSelect(DefaultRootWindow(fl_display), PropertyChangeMask | SubstructureNotifyMask);
+  WatchScreenLock();
   Fl::add_system_handler(OnXEvent, nullptr);
 }
 

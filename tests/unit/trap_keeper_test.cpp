@@ -115,6 +115,31 @@ TEST(TrapKeeper, AClipThatCannotBeShownToHoldIsTakenAgainAtMostOnceASecondWhileI
   EXPECT_EQ(fake::NextCheckMs(), 0);
 }
 
+// A screen lock is the locker's alone: the keeper lets go at once, takes nothing and schedules
+// nothing while it is up, even when a take would otherwise be retried, and traps the client
+// area as it is once the lock ends.
+TEST(TrapKeeper, AScreenLockIsLetAloneAndTheTrapComesBackAfterIt) {
+  for (const ClipHold takes : {ClipHold::Held, ClipHold::Unsure, ClipHold::Slipped}) {
+    SCOPED_TRACE(static_cast<int>(takes));
+    fake::Reset({.originX = 5, .takes = takes});
+    app::Form1_Load();
+    fake::ChangeWorld({.originX = 5, .takes = takes, .locked = true});
+    app::Form1_CheckTrap();
+    EXPECT_EQ(Clips(), Lefts{-1});
+    EXPECT_EQ(fake::NextCheckMs(), 0) << "a look was scheduled under the lock";
+    fake::ChangeWorld({.originX = 60, .takes = takes, .locked = true});  // moved meanwhile
+    app::Form1_CheckTrap();
+    EXPECT_EQ(Clips(), Lefts{}) << "something was taken under the lock";
+    fake::ChangeWorld({.originX = 60, .takes = takes});
+    app::Form1_CheckTrap();
+    EXPECT_EQ(Clips(), Lefts{60});
+  }
+  fake::Reset({.locked = true});  // locked already when the game loads
+  app::Form1_Load();
+  EXPECT_EQ(Clips(), Lefts{});
+  EXPECT_EQ(fake::NextCheckMs(), 0);
+}
+
 TEST(TrapKeeper, WhileTheForegroundSettlesItLooksQuicklyThenStops) {
   fake::Reset({.frontAgeMs = 0});
   app::Form1_Load();

@@ -19,6 +19,7 @@ struct Case {
   ClipHold hold;
   TrapAction action;
   TrapState state;
+  bool locked = false;
 };
 
 void PrintTo(const Case& c, std::ostream* out) { *out << c.what; }
@@ -31,7 +32,11 @@ TEST_P(TrapRules, DecideWhatToDoAndWhenToLookAgain) {
       {.taken = c.taken,
        .stale = c.stale,
        .seen = {
-           .shown = c.shown, .inFront = c.inFront, .frontAgeMs = c.frontAgeMs, .hold = c.hold}});
+           .shown = c.shown,
+           .inFront = c.inFront,
+           .frontAgeMs = c.frontAgeMs,
+           .hold = c.hold,
+           .locked = c.locked}});
   EXPECT_EQ(step.action, c.action);
   EXPECT_EQ(step.state, c.state);
 }
@@ -72,7 +77,18 @@ INSTANTIATE_TEST_SUITE_P(
              TrapState::Away},
         Case{"HiddenAndNeverTaken", false, false, false, false, 0, Lost, None, TrapState::Away},
         Case{"HiddenAfterMoving", true, true, false, true, kLongAgo, Held, Release,
-             TrapState::Away}),
+             TrapState::Away},
+        // A screen lock: ours is let go and nothing is tried, whatever else is seen.
+        Case{"LockedWhileHeld", true, false, true, true, kLongAgo, Held, Release,
+             TrapState::Locked, true},
+        Case{"LockedWhileUnsure", true, false, true, true, kLongAgo, Unsure, Release,
+             TrapState::Locked, true},
+        Case{"LockedWhileAGrabElsewhereFoilsOurs", true, false, true, true, kLongAgo, Slipped,
+             Release, TrapState::Locked, true},
+        Case{"LockedBeforeTheFirstTake", false, false, true, true, kLongAgo, Lost, None,
+             TrapState::Locked, true},
+        Case{"LockedWhileHidden", true, false, false, false, kLongAgo, Lost, None,
+             TrapState::Locked, true}),
     [](const auto& info) { return std::string(info.param.what); });
 
 // Nothing runs while the trap holds or Form1 is away; what runs, runs at most once a second,
@@ -80,6 +96,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(TrapStates, NothingRunsWhileAllIsWellAndSlowLooksAreAtMostOnceASecond) {
   EXPECT_EQ(confine::CheckPeriodMs(TrapState::Held), 0);
   EXPECT_EQ(confine::CheckPeriodMs(TrapState::Away), 0);
+  EXPECT_EQ(confine::CheckPeriodMs(TrapState::Locked), 0);
   EXPECT_GE(confine::CheckPeriodMs(TrapState::Lost), 1000);
   EXPECT_GE(confine::CheckPeriodMs(TrapState::Unsure), 1000);
   EXPECT_GT(confine::CheckPeriodMs(TrapState::Settling), 0);

@@ -1,0 +1,117 @@
+// A lock is seen in two ways: an override-redirect window mapped over the whole screen (what
+// every X screen locker shows before it grabs), and the server's screen saver turning on (what
+// idle lockers are started by). Both are reported as events, so nothing runs while neither
+// changes.
+#include "platform/x11/screen_lock.h"
+
+#include <FL/Fl.H>
+#include <FL/x.H>
+#include <X11/extensions/scrnsaver.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace zelkoria::x11 {
+namespace {
+
+std::vector<Window> g_covers;  // mapped override-redirect windows over the whole screen
+bool g_saverOn = false;
+int g_saverEventBase = -1;  // -1: the server has no screen saver extension
+
+bool CoversScreen(int x, int y, int width, int height, int border) {
+  const int screen = DefaultScreen(fl_display);
+  return x <= 0 && y <= 0 && x + width + 2 * border >= DisplayWidth(fl_display, screen) &&
+         y + height + 2 * border >= DisplayHeight(fl_display, screen);
+}
+
+bool CoversScreen(Window window) {
+  Window root = None;
+  int x = 0, y = 0;
+  unsigned int width = 0, height = 0, border = 0, depth = 0;
+  return XGetGeometry(fl_display, window, &root, &x, &y, &width, &height, &border, &depth) != 0 &&
+         CoversScreen(x, y, static_cast<int>(width), static_cast<int>(height),
+                      static_cast<int>(border));
+}
+
+bool Viewable(Window window) {
+  XWindowAttributes attributes;
+  return XGetWindowAttributes(fl_display, window, &attributes) != 0 &&
+         attributes.map_state == IsViewable;
+}
+
+// Adds or removes one window; true when the set changed.
+bool SetCover(Window window, bool covers) {
+  const auto found = std::find(g_covers.begin(), g_covers.end(), window);
+  if (covers == (found != g_covers.end())) return false;
+  if (covers) {
+    g_covers.push_back(window);
+  } else {
+    g_covers.erase(found);
+  }
+  return true;
+}
+
+void FindCoversAlreadyThere(Window root) {
+  Window rootReturn = None, parent = None;
+  Window* children = nullptr;
+  unsigned int count = 0;
+  if (XQueryTree(fl_display, root, &rootReturn, &parent, &children, &count) == 0) return;
+  for (unsigned int i = 0; i < count; ++i) {
+    XWindowAttributes a;
+    if (XGetWindowAttributes(fl_display, children[i], &a) != 0 && a.override_redirect &&
+        a.map_state == IsViewable && CoversScreen(a.x, a.y, a.width, a.height, a.border_width)) {
+      SetCover(children[i], true);
+    }
+  }
+  if (children != nullptr) XFree(children);
+}
+
+}  // namespace
+
+void WatchScreenLock() {
+  const Window root = DefaultRootWindow(fl_display);
+  int errorBase = 0;
+  if (XScreenSaverQueryExtension(fl_display, &g_saverEventBase, &errorBase)) {
+    XScreenSaverSelectInput(fl_display, root, ScreenSaverNotifyMask);
+    XScreenSaverInfo* info = XScreenSaverAllocInfo();
+    if (info != nullptr && XScreenSaverQueryInfo(fl_display, root, info) != 0) {
+      g_saverOn = info->state == ScreenSaverOn;
+    }
+    if (info != nullptr) XFree(info);
+  } else {
+    g_saverEventBase = -1;
+  }
+  FindCoversAlreadyThere(root);
+}
+
+bool NoteScreenLockEvent(const XEvent& event) {
+  const Window root = DefaultRootWindow(fl_display);
+  if (g_saverEventBase >= 0 && event.type == g_saverEventBase + ScreenSaverNotify) {
+    const auto& notify = reinterpret_cast<const XScreenSaverNotifyEvent&>(event);
+    const bool on = notify.state == ScreenSaverOn;
+    if (notify.state == ScreenSaverCycle || on == g_saverOn) return false;
+    g_saverOn = on;
+    return true;
+  }
+  switch (event.type) {
+    case MapNotify:
+      return event.xmap.event == root && event.xmap.override_redirect &&
+             SetCover(event.xmap.window, CoversScreen(event.xmap.window));
+    case ConfigureNotify: {
+      const XConfigureEvent& c = event.xconfigure;
+      if (c.event != root || !c.override_redirect) return false;
+      const bool covers = CoversScreen(c.x, c.y, c.width, c.height, c.border_width);
+      return SetCover(c.window, covers && Viewable(c.window));
+    }
+    case UnmapNotify:
+      return event.xunmap.event == root && SetCover(event.xunmap.window, false);
+    case DestroyNotify:
+      return event.xdestroywindow.event == root && SetCover(event.xdestroywindow.window, false);
+    default:
+      return false;
+  }
+}
+
+bool ScreenLocked() { return g_saverOn || !g_covers.empty(); }
+
+}  // namespace zelkoria::x11
