@@ -1,22 +1,23 @@
-// The confinement steps, as a straight sequence of platform calls whose results are not examined.
+// The confinement steps, as a straight sequence of platform calls.
 #include "confine/confinement.h"
 
 namespace zelkoria::confine {
 
-platform::RECT ClientAreaOnScreen() {
+std::optional<platform::RECT> ClientAreaOnScreen() {
   namespace p = platform;
   const p::WindowHandle form1 = p::Form1Handle();
   p::RECT rect{};
-  p::GetClientRect(form1, &rect);
+  if (!p::GetClientRect(form1, &rect)) return std::nullopt;
   p::POINT origin{rect.left, rect.top};
-  p::ClientToScreen(form1, &origin);
+  if (!p::ClientToScreen(form1, &origin)) return std::nullopt;
   p::OffsetRect(&rect, origin.x, origin.y);
   return rect;
 }
 
-void ConfineCursorToClientArea() {
-  const platform::RECT rect = ClientAreaOnScreen();
-  platform::ClipCursor(&rect);
+std::optional<platform::RECT> ConfineCursorToClientArea() {
+  const std::optional<platform::RECT> rect = ClientAreaOnScreen();
+  if (rect) platform::ClipCursor(&*rect);
+  return rect;
 }
 
 void ReleaseCursorConfinement() { platform::ClipCursor(nullptr); }

@@ -21,20 +21,21 @@ void ForgetTrap() { g_taken.reset(); }
 
 void KeepTrap(bool wanted) {
   if (!wanted) return;
-  const platform::RECT area = ClientAreaOnScreen();
+  const std::optional<platform::RECT> area = ClientAreaOnScreen();
+  platform::TrapFacts seen = platform::ObserveTrap();
+  if (!area) seen.shown = false;  // a window that cannot be read is nothing to hold the cursor in
   const bool taken = g_taken.has_value();
-  TrapStep step = DecideTrap({.taken = taken,
-                              .stale = taken && !SameRect(*g_taken, area),
-                              .seen = platform::ObserveTrap()});
+  TrapStep step = DecideTrap(
+      {.taken = taken, .stale = taken && area && !SameRect(*g_taken, *area), .seen = seen});
   switch (step.action) {
     case TrapAction::Take:
-      platform::ClipCursor(&area);
-      g_taken = area;
+      g_taken = ConfineCursorToClientArea();
       // A grab elsewhere may have refused it: one more look sets the pace, without acting.
-      step = DecideTrap({.taken = true, .stale = false, .seen = platform::ObserveTrap()});
+      step = DecideTrap(
+          {.taken = g_taken.has_value(), .stale = false, .seen = platform::ObserveTrap()});
       break;
     case TrapAction::Release:
-      platform::ClipCursor(nullptr);
+      ReleaseCursorConfinement();
       g_taken.reset();
       break;
     case TrapAction::None:

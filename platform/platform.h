@@ -25,7 +25,7 @@ struct POINT {
 using WindowHandle = std::uintptr_t;
 
 // --- The four user32 calls the confinement is written against (three from the backend, and
-// OffsetRect, which is arithmetic). Results are not examined. ---
+// OffsetRect, which is arithmetic). A window that cannot be read (false) is not clipped to. ---
 
 // Fills rect with Form1's client area in its own client coordinates (left = top = 0).
 bool GetClientRect(WindowHandle window, RECT* rect);

@@ -43,7 +43,7 @@ using fake::g_calls;
 using fake::g_world;
 
 bool GetClientRect(WindowHandle window, RECT* rect) {
-  if (window != g_world.form1) return false;
+  if (window != g_world.form1 || !g_world.readable) return false;
   *rect = {0, 0, g_world.clientWidth, g_world.clientHeight};
   g_calls.push_back({.what = "GetClientRect", .rect = *rect});
   return true;

@@ -17,10 +17,13 @@ TEST(Confinement, ClipsToTheClientAreaInScreenCoordinates) {
   };
   for (Case c : {Case{0, 0}, Case{271, 175}, Case{-100, -30}, Case{3000, 2000}}) {
     fake::Reset({.originX = c.originX, .originY = c.originY});
-    confine::ConfineCursorToClientArea();
+    const std::optional<platform::RECT> taken = confine::ConfineCursorToClientArea();
     ASSERT_EQ(fake::CallNames(),
               (Names{"GetClientRect", "ClientToScreen", "ClipCursor"}));
     const fake::Call& clip = fake::Calls().back();
+    ASSERT_TRUE(taken.has_value());
+    EXPECT_EQ(taken->left, clip.rect.left);
+    EXPECT_EQ(taken->bottom, clip.rect.bottom);
     ASSERT_TRUE(clip.hasRect);
     EXPECT_EQ(clip.rect.left, c.originX);
     EXPECT_EQ(clip.rect.top, c.originY);
@@ -28,6 +31,13 @@ TEST(Confinement, ClipsToTheClientAreaInScreenCoordinates) {
     EXPECT_EQ(clip.rect.right, c.originX + 482);
     EXPECT_EQ(clip.rect.bottom, c.originY + 417);
   }
+}
+
+TEST(Confinement, AWindowThatCannotBeReadIsNotClippedTo) {
+  fake::Reset({.readable = false});
+  EXPECT_FALSE(confine::ConfineCursorToClientArea().has_value());
+  EXPECT_EQ(fake::CallNames(), (Names{}));
+  EXPECT_FALSE(fake::Clip().has_value());
 }
 
 TEST(Confinement, ReleaseIsClipCursorWithoutARectangleAndRepeats) {
@@ -75,8 +85,9 @@ TEST(Form1LifeCycle, TheConfinementFollowsTheClientAreaOnlyBetweenLoadAndEnd) {
     SCOPED_TRACE(change.what);
     fake::ChangeWorld(change.world);
     app::Form1_CheckTrap();
-    ASSERT_EQ(fake::CallNames(),
-              (Names{"GetClientRect", "ClientToScreen", "ClipCursor"}));
+    // A look reads the client area; the take is the confinement's own sequence.
+    ASSERT_EQ(fake::CallNames(), (Names{"GetClientRect", "ClientToScreen", "GetClientRect",
+                                        "ClientToScreen", "ClipCursor"}));
     const fake::Call& clip = fake::Calls().back();
     ASSERT_TRUE(clip.hasRect);
     EXPECT_EQ(clip.rect.left, change.world.originX);

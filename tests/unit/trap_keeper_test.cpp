@@ -140,6 +140,20 @@ TEST(TrapKeeper, AScreenLockIsLetAloneAndTheTrapComesBackAfterIt) {
   EXPECT_EQ(fake::NextCheckMs(), 0);
 }
 
+// Form1's window gone mid-race (its geometry cannot be read): nothing is clipped to garbage, and
+// a trap already held is let go until the window can be read again.
+TEST(TrapKeeper, AWindowThatCannotBeReadIsNeitherTakenNorKept) {
+  fake::Reset({.readable = false});
+  app::Form1_Load();
+  EXPECT_EQ(Clips(), Lefts{});
+  fake::ChangeWorld({.originX = 9});
+  app::Form1_CheckTrap();
+  EXPECT_EQ(Clips(), Lefts{9});
+  fake::ChangeWorld({.originX = 9, .readable = false});
+  app::Form1_CheckTrap();
+  EXPECT_EQ(Clips(), Lefts{-1});
+}
+
 TEST(TrapKeeper, WhileTheForegroundSettlesItLooksQuicklyThenStops) {
   fake::Reset({.frontAgeMs = 0});
   app::Form1_Load();
