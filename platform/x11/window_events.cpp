@@ -10,9 +10,9 @@
 
 #include "platform/platform.h"
 #include "platform/x11/confine_cursor.h"
+#include "platform/x11/fixed_size.h"
 #include "platform/x11/properties.h"
 #include "platform/x11/window.h"
-#include "platform/x11/window_hints.h"
 
 namespace zelkoria::x11 {
 namespace {

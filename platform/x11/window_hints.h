@@ -27,9 +27,4 @@ std::optional<FrameExtents> FrameExtentsOf(Window window);
 // _NET_REQUEST_FRAME_EXTENTS; none when no manager answers within a moment.
 FrameExtents GameFrameExtents();
 
-// Form1 was resized to width x height (a maximise, fullscreen, or a pager's or script's resize):
-// asks for the fixed size (the client area at the scale) back, leaving the maximised and fullscreen states. A manager that
-// answers the same wrong size again is let be: the confinement follows the window as it is.
-void KeepFixedSize(Window window, int width, int height, int scale);
-
 }  // namespace zelkoria::x11
