@@ -33,7 +33,6 @@ KeyOutcome AfterKey(ObjectName focused, Key key, bool shift) {
     }
     case Key::Space:
     case Key::Enter: return {focused, Find(focused).kind == ObjectKind::CommandButton};
-    case Key::Other: break;
   }
   return {focused, false};
 }

@@ -7,7 +7,7 @@
 
 namespace zelkoria::scene {
 
-enum class Key { Tab, Space, Enter, Other };
+enum class Key { Tab, Space, Enter };
 
 // The objects that take the focus, in tab order. Labels and lines never do.
 std::vector<ObjectName> FocusOrder();

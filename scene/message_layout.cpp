@@ -17,7 +17,7 @@ MessageBoxLayout LayOutMessageBox(const std::vector<std::string>& lines, int sca
                                   const Measure& measure) {
   int textWidth = 0;
   for (const std::string& line : lines) textWidth = std::max(textWidth, LineWidth(line, measure));
-  const int textHeight = static_cast<int>(lines.size()) * kLineHeight;
+  const int textHeight = static_cast<int>(lines.size()) * kFontPixels;
   const int width =
       std::max(kMessageBoxMinWidth, (std::max(textWidth, kButtonWidth) + 2 * kMargin) * scale);
   const int height = (kMargin + textHeight + kMargin + kButtonHeight + kMargin) * scale;

@@ -30,7 +30,6 @@ struct TwipLine {
 
 struct SceneObject {
   ObjectName id;
-  std::string_view name;
   ObjectKind kind;
   TwipBox box;    // button, picture box, label
   TwipLine line;  // line
@@ -69,8 +68,7 @@ const SceneObject& Find(ObjectName id);
 struct PictureFacts {
   int width, height;
   int firstDrawnColumn, lastDrawnColumn, firstDrawnRow, lastDrawnRow;
-  int transparentIndex;
 };
-inline constexpr PictureFacts kDragon{160, 240, 1, 143, 11, 236, 0};
+inline constexpr PictureFacts kDragon{160, 240, 1, 143, 11, 236};
 
 }  // namespace zelkoria::scene

@@ -21,7 +21,7 @@ FormSurface LayOutFormSurface(int scale, const Measure& measure) {
     int top = box.y;
     for (std::string& line : LabelLines(object, measure)) {
       surface.texts.push_back({box.x, top, std::move(line), object.fore.value_or(0), box});
-      top += kLineHeight * scale;
+      top += kFontPixels * scale;
     }
   }
   return surface;

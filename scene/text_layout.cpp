@@ -93,7 +93,7 @@ int LineWidth(std::string_view line, const Measure& measure) {
 
 std::vector<std::string> LabelLines(const SceneObject& label, const Measure& measure) {
   const PixelRect box = BoxPixels(label);
-  return BreakLines(label.caption, box.width, measure, box.height / kLineHeight);
+  return BreakLines(label.caption, box.width, measure, box.height / kFontPixels);
 }
 
 std::vector<std::string> ButtonCaptionLines(const SceneObject& button, const Measure& measure) {

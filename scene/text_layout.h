@@ -14,8 +14,7 @@ namespace zelkoria::scene {
 
 using Measure = std::function<int(char32_t)>;
 
-inline constexpr int kFontPixels = 12;   // the scene's text size, and its line height
-inline constexpr int kLineHeight = 12;
+inline constexpr int kFontPixels = 12;  // the scene's text size, and its line height
 inline constexpr char32_t kIdeographicSpace = U'\u3000';
 
 // 6 pixels for a half-width character (ASCII, half-width katakana and forms), 12 otherwise.

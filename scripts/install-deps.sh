@@ -1,19 +1,23 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the project needs; packages already present are left alone.
 # Runs as root (or through sudo).
-#   scripts/install-deps.sh          what building and running the Linux game needs, nothing more
-#   scripts/install-deps.sh --test   also the tests', benchmarks' and packages' needs: GoogleTest,
-#                                    Xvfb, openbox and fluxbox (a manager that lets other clients
-#                                    resize a fixed-size window), both MinGW-w64 cross compilers
-#                                    and Wine (32- and 64-bit), libpng for the icon generator, and
-#                                    Debian's packaging and checking tools
+#   scripts/install-deps.sh            what building and running the Linux game needs, nothing more
+#   scripts/install-deps.sh --package  also what scripts/package.sh needs: the i686 MinGW-w64
+#                                      cross compiler, python3 for the zip, and dpkg-dev and file
+#                                      for the .deb's flags and computed dependencies
+#   scripts/install-deps.sh --test     also the tests', benchmarks' and packages' needs: GoogleTest,
+#                                      Xvfb, openbox and fluxbox (a manager that lets other clients
+#                                      resize a fixed-size window), both MinGW-w64 cross compilers
+#                                      and Wine (32- and 64-bit), libpng for the icon generator, and
+#                                      Debian's packaging and checking tools
 set -euo pipefail
 
-want_test=0
+want_package=0 want_test=0
 case "${1:-}" in
   "") ;;
-  --test) want_test=1 ;;
-  *) echo "usage: scripts/install-deps.sh [--test]" >&2; exit 2 ;;
+  --package) want_package=1 ;;
+  --test) want_package=1 want_test=1 ;;
+  *) echo "usage: scripts/install-deps.sh [--package | --test]" >&2; exit 2 ;;
 esac
 
 run_root() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }
@@ -25,19 +29,26 @@ packages=(
   fonts-ipafont-gothic
 )
 packages_i386=()
+if [ "$want_package" -eq 1 ]; then
+  # The 32-bit Windows program and its zip; dpkg-buildflags, and dpkg-shlibdeps and file for
+  # CPack's computed dependencies.
+  packages+=(g++-mingw-w64-i686 binutils-mingw-w64-i686 python3 dpkg-dev file)
+fi
 if [ "$want_test" -eq 1 ]; then
   packages+=(
     libgtest-dev googletest libxtst-dev
     xvfb openbox fluxbox x11-utils x11-xserver-utils xauth
     # A screen locker of the kind that covers the screen and grabs pointer and keyboard.
     i3lock
-    g++-mingw-w64-i686 binutils-mingw-w64-i686 g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64
-    python3 python3-pefile
-    # The desktop icons' generator (assets/), and what scripts/package.sh and its checks use:
-    # dpkg-shlibdeps and file for CPack's computed dependencies, Debian's checkers, man, and
-    # debootstrap for the clean root the .deb is installed into.
-    libpng-dev
-    dpkg-dev file lintian desktop-file-utils appstream man-db debootstrap
+    g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64
+    python3-pefile
+    # The desktop icons' generator (assets/), the screenshots' deflate (tests/desktop), and the
+    # package checks' tools: Debian's checkers, man, and debootstrap for the clean root the .deb
+    # is installed into.
+    libpng-dev zlib1g-dev
+    lintian desktop-file-utils appstream man-db debootstrap
+    # The tree's formatting check (scripts/check-format.sh).
+    clang-format
     wine wine64
     # What Wine loads to clip the cursor (XInput2 above all); Wine does not pull these in.
     libxi6 libxext6 libxrender1 libxrandr2 libxcursor1 libxinerama1 libxfixes3 libxcomposite1

@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Builds what players install: the Debian package of the Linux program (CPack, with Debian's
 # hardening flags and computed dependencies) and the Windows download (a reproducible .zip of
-# the 32-bit Zelkoria.exe the Wine tests play, with a read-me). Installs what is missing first.
+# the 32-bit Zelkoria.exe the Wine tests play, with a read-me). Installs what is missing for
+# that first (and no more: the tests' packages are test.sh's).
 # Its last two lines are the paths of the .deb and the .zip.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/install-deps.sh --test
+scripts/install-deps.sh --package
 
 cmake --preset windows >/dev/null
 cmake --build --preset windows --target windows_zip

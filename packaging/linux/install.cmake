@@ -8,9 +8,6 @@ include(GNUInstallDirs)
 
 set(ZELKORIA_APP_ID io.github.zelkoria.Zelkoria)
 set(ZELKORIA_MAINTAINER "Zelkoria developers <zelkoria@users.noreply.github.com>")
-set(ZELKORIA_HOMEPAGE https://github.com/zelkoria/zelkoria)
-set(ZELKORIA_SCREENSHOT_URL
-    https://raw.githubusercontent.com/zelkoria/zelkoria/main/packaging/linux/screenshot.png)
 set(ZELKORIA_INSTALL_GAMESDIR games CACHE STRING "Where the program installs, under the prefix")
 set(ZELKORIA_INSTALLED_PROGRAM ${CMAKE_INSTALL_PREFIX}/${ZELKORIA_INSTALL_GAMESDIR}/zelkoria)
 # The changelog's trailer wants the release day as RFC 2822.

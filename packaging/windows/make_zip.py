@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
-"""Makes the Windows download: Zelkoria.exe and README.txt in a .zip that is the same bytes
-every time the same files go in (fixed order, time stamps and attributes).
+"""Makes the Windows download: Zelkoria.exe and README.txt (with the licence in it) in a .zip
+that is the same bytes every time the same files go in (fixed order, time stamps and attributes).
 
-Usage: make_zip.py --exe Zelkoria.exe --readme README.txt --version 1.2.3.4 --date YYYY-MM-DD
-                   --output Zelkoria.zip
+Usage: make_zip.py --exe Zelkoria.exe --readme README.txt --license LICENSE --version 1.2.3.4
+                   --date YYYY-MM-DD --output Zelkoria.zip
 """
 import argparse
 import os
@@ -14,9 +14,10 @@ import zipfile
 BOM = "\ufeff"
 
 
-def readme_text(path, version):
-    with open(path, encoding="utf-8") as source:
+def readme_text(path, license_path, version):
+    with open(path, encoding="utf-8") as source, open(license_path, encoding="utf-8") as license:
         text = source.read().replace("@VERSION@", version)
+        text = text.replace("@LICENSE@", license.read().rstrip("\n"))
     return (BOM + text.replace("\r\n", "\n").replace("\n", "\r\n")).encode("utf-8")
 
 
@@ -30,14 +31,15 @@ def entry(name, date):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    for option in ("--exe", "--readme", "--version", "--date", "--output"):
+    for option in ("--exe", "--readme", "--license", "--version", "--date", "--output"):
         parser.add_argument(option, required=True)
     args = parser.parse_args()
     year, month, day = (int(part) for part in args.date.split("-"))
     date = (year, month, day, 12, 0, 0)
     with open(args.exe, "rb") as exe:
         program = exe.read()
-    members = [("Zelkoria.exe", program), ("README.txt", readme_text(args.readme, args.version))]
+    readme = readme_text(args.readme, args.license, args.version)
+    members = [("Zelkoria.exe", program), ("README.txt", readme)]
     partial = args.output + ".part"
     with zipfile.ZipFile(partial, "w") as archive:
         for name, data in members:

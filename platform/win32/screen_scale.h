@@ -5,9 +5,6 @@
 
 namespace zelkoria::win32 {
 
-// WM_GETDPISCALEDSIZE (Windows 10 1703), which the headers for older targets leave out.
-inline constexpr UINT kGetDpiScaledSize = 0x02E4;
-
 // The window's dpi: GetDpiForWindow where the system has it (Windows 10 1607 on), else the
 // screen's LOGPIXELSX, which is what an older system scales everything by.
 UINT WindowDpi(HWND window);

@@ -1,5 +1,6 @@
 // Form1: the top-level window, its children made from the scene table, and the window
-// procedure that hands mouse, command, activation and close events to the core.
+// procedure that hands mouse, command, activation and close events to the core, and the size
+// and dpi messages to the size defence (fixed_size.cpp) and the dpi change (dpi_change.cpp).
 #include "platform/win32/window.h"
 
 #include <commctrl.h>
@@ -10,7 +11,8 @@
 
 #include "platform/platform.h"
 #include "platform/win32/command_button.h"
-#include "platform/win32/font.h"
+#include "platform/win32/dpi_change.h"
+#include "platform/win32/fixed_size.h"
 #include "platform/win32/picture_box.h"
 #include "platform/win32/scene_paint.h"
 #include "platform/win32/screen_scale.h"
@@ -21,20 +23,11 @@
 #include "scene/geometry.h"
 #include "scene/keyboard.h"
 #include "scene/scale.h"
-#include "scene/text_layout.h"
 
 namespace zelkoria::win32 {
 namespace {
 
 constexpr wchar_t kClassName[] = L"ZelkoriaForm1";
-// A thin frame with a caption, and only what Form1's attributes allow in it (none of the
-// system menu, the size box and the minimise and maximise buttons, as it is).
-constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_BORDER | WS_CLIPCHILDREN |
-                         (scene::kForm1.controlBox ? WS_SYSMENU : 0) |
-                         (scene::kForm1.resizable ? WS_THICKFRAME : 0) |
-                         (scene::kForm1.minButton ? WS_MINIMIZEBOX : 0) |
-                         (scene::kForm1.maxButton ? WS_MAXIMIZEBOX : 0);
-constexpr DWORD kExStyle = 0;
 
 struct Child {
   scene::ObjectName object;
@@ -71,61 +64,6 @@ void CreateChildren(HWND form1, HINSTANCE instance) {
   g_lastFocus = ObjectWindow(scene::InitialFocus());
 }
 
-// Form1's fixed size, frame included: the client area at the scale, with the frame for the
-// window's dpi (the dpi of the default screen before Form1 exists).
-SIZE FrameSize() {
-  const UINT dpi = g_form1 != nullptr ? WindowDpi(g_form1) : scene::kDefaultDpi;
-  return WindowSizeFor(g_scale, dpi, kStyle, kExStyle);
-}
-
-// Posted when a resize was refused, to size the window again as it already is: under Wine the
-// refusal happens while an X window manager's resize is handled, and only a later SetWindowPos
-// of the program's own tells the manager the size and that the window is neither maximised nor
-// fullscreen. The manager may mark it maximised only after resizing it, so the size is told
-// once more a moment later.
-constexpr UINT kRestateSizeMessage = WM_APP + 3;
-constexpr UINT_PTR kRestateSizeTimer = 1;
-constexpr UINT kRestateSizeAgainMs = 300;
-// A manager that answers with the size it was refused within this long insists: the window then
-// takes that size, and the trap follows its client area, rather than the two fighting.
-constexpr DWORD kInsistMs = 1000;
-
-struct RefusedSize {
-  SIZE size{};
-  DWORD at = 0;
-};
-RefusedSize g_refused;
-
-// No size box, yet another program (or, under Wine, an X window manager's maximise, fullscreen
-// or resize) may still size the window: it keeps its size, unless the manager insists.
-void KeepFixedSize(HWND window, WINDOWPOS* position) {
-  if ((position->flags & SWP_NOSIZE) || ::IsIconic(window)) return;
-  const SIZE frame = FrameSize();
-  if (position->cx == frame.cx && position->cy == frame.cy) return;
-  const DWORD now = ::GetTickCount();
-  if (position->cx == g_refused.size.cx && position->cy == g_refused.size.cy &&
-      now - g_refused.at < kInsistMs) {
-    return;
-  }
-  g_refused = {{position->cx, position->cy}, now};
-  position->cx = frame.cx;
-  position->cy = frame.cy;
-  ::PostMessageW(window, kRestateSizeMessage, 0, 0);
-  ::SetTimer(window, kRestateSizeTimer, kRestateSizeAgainMs, nullptr);
-}
-
-// Maximised by another program (Wine does so for an X window manager's maximise), the window
-// is restored; otherwise it is sized again as it already is.
-void RestateSize(HWND window) {
-  if (::IsZoomed(window)) {
-    ::ShowWindow(window, SW_RESTORE);
-    return;
-  }
-  const SIZE frame = FrameSize();
-  ::SetWindowPos(window, nullptr, 0, 0, frame.cx, frame.cy,
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
-}
-
 void Paint(HWND window) {
   PAINTSTRUCT ps;
   HDC dc = ::BeginPaint(window, &ps);
@@ -151,36 +89,6 @@ void OnActivate(WPARAM wParam) {
   // A plain top-level window would keep the focus itself; the focused child gets it back.
   if (g_lastFocus != nullptr) ::SetFocus(g_lastFocus);
   AskForClipAgain();
-}
-
-
-// The window has moved to a monitor of another density: everything is laid out and drawn anew
-// at the scale for it, in the place Windows suggests, and the confinement is taken again for
-// the new client area.
-void OnDpiChanged(HWND window, UINT dpi, const RECT& suggested) {
-  g_scale =
-      ChooseScale(dpi, ::MonitorFromRect(&suggested, MONITOR_DEFAULTTONEAREST), kStyle, kExStyle);
-  const SIZE size = WindowSizeFor(g_scale, dpi, kStyle, kExStyle);
-  ::SetWindowPos(window, nullptr, suggested.left, suggested.top, size.cx, size.cy,
-                 SWP_NOZORDER | SWP_NOACTIVATE);
-  for (const Child& child : g_children) {
-    const scene::PixelRect box =
-        scene::ToDevice(scene::BoxPixels(scene::Find(child.object)), g_scale);
-    ::MoveWindow(child.window, box.x, box.y, box.width, box.height, TRUE);
-    ::SendMessageW(child.window, WM_SETFONT,
-                   reinterpret_cast<WPARAM>(SceneFont(scene::kFontPixels * g_scale)), TRUE);
-  }
-  SetWindowIcons(window, g_scale);
-  ::InvalidateRect(window, nullptr, FALSE);
-  app::Form1_CheckTrap();
-}
-
-// Asked before WM_DPICHANGED: the size that keeps the client area a whole multiple of the scene.
-bool ScaledSizeFor(HWND window, UINT dpi, SIZE* size) {
-  const int scale =
-      ChooseScale(dpi, ::MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), kStyle, kExStyle);
-  *size = WindowSizeFor(scale, dpi, kStyle, kExStyle);
-  return true;
 }
 
 LRESULT CALLBACK Form1Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -220,11 +128,10 @@ LRESULT CALLBACK Form1Proc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
       return 0;
     case WM_TIMER:
       if (wParam != kRestateSizeTimer) break;
-      ::KillTimer(window, kRestateSizeTimer);
-      RestateSize(window);
+      RestateSizeAgain(window);
       return 0;
     case WM_SIZE:
-      if (wParam == SIZE_MAXIMIZED) ::PostMessageW(window, kRestateSizeMessage, 0, 0);
+      if (wParam == SIZE_MAXIMIZED) RefuseMaximise(window);
       RequestTrapCheck();  // minimised too: the clip is let go while Form1 is iconic
       return 0;
     case WM_MOVE:
@@ -275,16 +182,16 @@ HWND CreateForm1(HINSTANCE instance) {
 
   // Start-up position 3 is the platform's default placement: CW_USEDEFAULT.
   static_assert(scene::kForm1.startUpPosition == 3);
-  const SIZE frame = FrameSize();
-  g_form1 = ::CreateWindowExW(kExStyle, kClassName, Widen(scene::kForm1.caption).c_str(), kStyle,
-                              CW_USEDEFAULT, CW_USEDEFAULT, frame.cx, frame.cy, nullptr, nullptr,
-                              instance, nullptr);
+  const SIZE frame = Form1FrameSize();
+  g_form1 = ::CreateWindowExW(kForm1ExStyle, kClassName, Widen(scene::kForm1.caption).c_str(),
+                              kForm1Style, CW_USEDEFAULT, CW_USEDEFAULT, frame.cx, frame.cy,
+                              nullptr, nullptr, instance, nullptr);
   if (g_form1 == nullptr) return nullptr;
   // Only a window has a monitor and so a dpi: the scale is chosen now, while it is hidden.
   const UINT dpi = WindowDpi(g_form1);
-  g_scale =
-      ChooseScale(dpi, ::MonitorFromWindow(g_form1, MONITOR_DEFAULTTONEAREST), kStyle, kExStyle);
-  const SIZE size = FrameSize();
+  g_scale = ChooseScale(dpi, ::MonitorFromWindow(g_form1, MONITOR_DEFAULTTONEAREST), kForm1Style,
+                        kForm1ExStyle);
+  const SIZE size = Form1FrameSize();
   if (size.cx != frame.cx || size.cy != frame.cy) {
     ::SetWindowPos(g_form1, nullptr, 0, 0, size.cx, size.cy,
                    SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
@@ -315,6 +222,13 @@ void ReportLeftButton(HWND from, UINT message, LPARAM lParam) {
 }
 
 int Form1Scale() { return g_scale; }
+
+void SetForm1Scale(int scale) { g_scale = scale; }
+
+SIZE Form1FrameSize() {
+  const UINT dpi = g_form1 != nullptr ? WindowDpi(g_form1) : scene::kDefaultDpi;
+  return WindowSizeFor(g_scale, dpi, kForm1Style, kForm1ExStyle);
+}
 
 HWND ObjectWindow(scene::ObjectName object) {
   for (const Child& child : g_children) {

@@ -76,29 +76,6 @@ std::vector<std::string> SplitLines(std::string_view text) {
 // Without a font nothing is drawn, so the text takes no width.
 int NoText(char32_t) { return 0; }
 
-struct Extents {
-  long left = 0, right = 0, top = 0, bottom = 0;
-};
-
-// Form1's frame as the window manager reports it; the box gets the same title-and-border hints,
-// so its frame is the same size.
-Extents FrameExtentsOf(Window window) {
-  Extents extents;
-  const Atom property = XInternAtom(fl_display, "_NET_FRAME_EXTENTS", False);
-  Atom type = None;
-  int format = 0;
-  unsigned long count = 0, after = 0;
-  unsigned char* data = nullptr;
-  if (XGetWindowProperty(fl_display, window, property, 0, 4, False, XA_CARDINAL, &type, &format,
-                         &count, &after, &data) == Success &&
-      data != nullptr && format == 32 && count == 4) {
-    const long* values = reinterpret_cast<const long*>(data);
-    extents = {values[0], values[1], values[2], values[3]};
-  }
-  if (data != nullptr) XFree(data);
-  return extents;
-}
-
 // Over Form1's client area, which is also the confinement, so the confined pointer reaches OK.
 // FLTK places the box's client area; the window manager's frame goes around it.
 void PlaceOverForm1(Fl_Window& box) {
@@ -110,11 +87,11 @@ void PlaceOverForm1(Fl_Window& box) {
   XTranslateCoordinates(fl_display, xid, DefaultRootWindow(fl_display), 0, 0, &originX, &originY,
                         &child);
   const scene::PixelRect area{originX, originY, form1->w(), form1->h()};
-  const Extents frame = FrameExtentsOf(xid);
-  const scene::PixelRect placed =
-      scene::PlaceBoxFrame(area, area, box.w() + static_cast<int>(frame.left + frame.right),
-                           box.h() + static_cast<int>(frame.top + frame.bottom));
-  box.position(placed.x + static_cast<int>(frame.left), placed.y + static_cast<int>(frame.top));
+  // The box gets the same title-and-border hints as Form1, so its frame is the same size.
+  const x11::FrameExtents frame = x11::FrameExtentsOf(xid).value_or(x11::FrameExtents{});
+  const scene::PixelRect placed = scene::PlaceBoxFrame(
+      area, area, box.w() + frame.left + frame.right, box.h() + frame.top + frame.bottom);
+  box.position(placed.x + frame.left, placed.y + frame.top);
 }
 
 }  // namespace

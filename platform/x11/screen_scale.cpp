@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "platform/x11/properties.h"
 #include "platform/x11/window_hints.h"
 #include "scene/scale.h"
 
@@ -44,22 +45,15 @@ struct Size {
 Size WorkArea(Display* display) {
   const int screen = DefaultScreen(display);
   Size size{DisplayWidth(display, screen), DisplayHeight(display, screen)};
-  Atom type = None;
-  int format = 0;
-  unsigned long count = 0, after = 0;
-  unsigned char* data = nullptr;
-  if (XGetWindowProperty(display, RootWindow(display, screen),
-                         XInternAtom(display, "_NET_WORKAREA", False), 0, 4 * 64, False,
-                         XA_CARDINAL, &type, &format, &count, &after, &data) == Success &&
-      data != nullptr && format == 32) {
-    const long* areas = reinterpret_cast<const long*>(data);
-    for (unsigned long i = 0; i + 4 <= count; i += 4) {
-      if (areas[i + 2] <= 0 || areas[i + 3] <= 0) continue;
-      size.width = std::min(size.width, static_cast<int>(areas[i + 2]));
-      size.height = std::min(size.height, static_cast<int>(areas[i + 3]));
-    }
+  // x, y, width and height of each desktop's work area, up to 64 desktops.
+  const std::vector<unsigned long> areas =
+      LongsProperty(RootWindow(display, screen), AtomName::NetWorkarea, XA_CARDINAL, 4 * 64);
+  for (std::size_t i = 0; i + 4 <= areas.size(); i += 4) {
+    const int width = static_cast<int>(areas[i + 2]), height = static_cast<int>(areas[i + 3]);
+    if (width <= 0 || height <= 0) continue;
+    size.width = std::min(size.width, width);
+    size.height = std::min(size.height, height);
   }
-  if (data != nullptr) XFree(data);
   return size;
 }
 
@@ -75,8 +69,9 @@ int ChooseScreenScale() {
   // area leaves room for any frame, the answer could not change the scale.
   const int roomy = scene::ChooseScale(dpi, work.width, work.height, kLargestFrame, kLargestFrame);
   if (roomy == scene::ChooseScale(dpi, work.width, work.height, 0, 0)) return roomy;
-  const FrameSize frame = GameFrameSize();
-  return scene::ChooseScale(dpi, work.width, work.height, frame.width, frame.height);
+  const FrameExtents frame = GameFrameExtents();
+  return scene::ChooseScale(dpi, work.width, work.height, frame.left + frame.right,
+                            frame.top + frame.bottom);
 }
 
 }  // namespace zelkoria::x11

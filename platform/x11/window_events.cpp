@@ -11,23 +11,13 @@
 
 #include "platform/platform.h"
 #include "platform/x11/confine_cursor.h"
+#include "platform/x11/fixed_size.h"
+#include "platform/x11/properties.h"
 #include "platform/x11/screen_lock.h"
 #include "platform/x11/window.h"
-#include "platform/x11/window_hints.h"
 
 namespace zelkoria::x11 {
 namespace {
-
-enum AtomIndex {
-  kWmProtocols,
-  kWmDeleteWindow,
-  kWmState,
-  kNetWmState,
-  kNetCurrentDesktop,
-  kNetShowingDesktop,
-  kAtomCount
-};
-Atom g_atoms[kAtomCount] = {};
 
 bool ViewableNow(Window window) {
   XWindowAttributes attributes;
@@ -37,8 +27,9 @@ bool ViewableNow(Window window) {
 
 bool IsCloseRequest(const XEvent& event, Window form1) {
   return event.type == ClientMessage && event.xclient.window == form1 &&
-         event.xclient.message_type == g_atoms[kWmProtocols] && event.xclient.format == 32 &&
-         static_cast<Atom>(event.xclient.data.l[0]) == g_atoms[kWmDeleteWindow];
+         event.xclient.message_type == AtomOf(AtomName::WmProtocols) &&
+         event.xclient.format == 32 &&
+         static_cast<Atom>(event.xclient.data.l[0]) == AtomOf(AtomName::WmDeleteWindow);
 }
 
 bool MayHaveBecomeViewable(const XEvent& event) {
@@ -64,9 +55,12 @@ bool MayHaveChanged(const XEvent& event, Window form1) {
     case UnmapNotify: return window == form1;
     case PropertyNotify: {
       const Atom atom = event.xproperty.atom;
-      if (window == form1) return atom == g_atoms[kWmState] || atom == g_atoms[kNetWmState];
+      if (window == form1) {
+        return atom == AtomOf(AtomName::WmState) || atom == AtomOf(AtomName::NetWmState);
+      }
       return window == DefaultRootWindow(fl_display) &&
-             (atom == g_atoms[kNetCurrentDesktop] || atom == g_atoms[kNetShowingDesktop]);
+             (atom == AtomOf(AtomName::NetCurrentDesktop) ||
+              atom == AtomOf(AtomName::NetShowingDesktop));
     }
     case FocusIn: return true;  // may follow a grab elsewhere that has just ended
     default: return false;
@@ -121,12 +115,6 @@ void AlsoSelect(Window window, long mask) {
 }  // namespace
 
 void WatchForm1Events() {
-  char wmProtocols[] = "WM_PROTOCOLS", wmDeleteWindow[] = "WM_DELETE_WINDOW",
-       wmState[] = "WM_STATE", netWmState[] = "_NET_WM_STATE",
-       netCurrentDesktop[] = "_NET_CURRENT_DESKTOP", netShowingDesktop[] = "_NET_SHOWING_DESKTOP";
-  char* names[kAtomCount] = {wmProtocols,     wmDeleteWindow,    wmState,
-                             netWmState,      netCurrentDesktop, netShowingDesktop};
-  XInternAtoms(fl_display, names, kAtomCount, False, g_atoms);
   // The root's substructure: a screen locker's window mapped over everything, and gone again.
   AlsoSelect(DefaultRootWindow(fl_display), PropertyChangeMask | SubstructureNotifyMask);
   WatchScreenLock();

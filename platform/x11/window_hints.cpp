@@ -12,9 +12,9 @@
 #include <iterator>
 #include <vector>
 
+#include "platform/x11/properties.h"
 #include "scene/pixel_art.h"
-
-#include "scene/scale.h"
+#include "scene/scene.h"
 
 namespace zelkoria::x11 {
 namespace {
@@ -55,8 +55,9 @@ constexpr long kGameMotifHints[5] = {
 // A window manager answers at once or not at all; this only bounds a silent one.
 constexpr auto kFrameAnswerLimit = std::chrono::milliseconds(200);
 
-void SetMotifHints(Display* display, Window window, Atom motif) {
-  XChangeProperty(display, window, motif, motif, 32, PropModeReplace,
+void SetMotifHints(Window window) {
+  const Atom motif = AtomOf(AtomName::MotifWmHints);
+  XChangeProperty(fl_display, window, motif, motif, 32, PropModeReplace,
                   reinterpret_cast<const unsigned char*>(kGameMotifHints), 5);
 }
 
@@ -77,59 +78,10 @@ std::vector<unsigned long> IconProperty(int scale) {
   return property;
 }
 
-bool Supports(Display* display, Atom feature) {
-  Atom type = None;
-  int format = 0;
-  unsigned long count = 0, after = 0;
-  unsigned char* data = nullptr;
-  bool found = false;
-  if (XGetWindowProperty(display, DefaultRootWindow(display),
-                         XInternAtom(display, "_NET_SUPPORTED", False), 0, 4096, False, XA_ATOM,
-                         &type, &format, &count, &after, &data) == Success &&
-      data != nullptr && format == 32) {
-    const auto* atoms = reinterpret_cast<const Atom*>(data);
-    found = std::find(atoms, atoms + count, feature) != atoms + count;
-  }
-  if (data != nullptr) XFree(data);
-  return found;
-}
-
-bool ReadExtents(Display* display, Window window, Atom extents, FrameSize* frame) {
-  Atom type = None;
-  int format = 0;
-  unsigned long count = 0, after = 0;
-  unsigned char* data = nullptr;
-  bool read = false;
-  if (XGetWindowProperty(display, window, extents, 0, 4, False, XA_CARDINAL, &type, &format, &count,
-                         &after, &data) == Success &&
-      data != nullptr && format == 32 && count == 4) {
-    const long* values = reinterpret_cast<const long*>(data);
-    *frame = {static_cast<int>(values[0] + values[1]), static_cast<int>(values[2] + values[3])};
-    read = true;
-  }
-  if (data != nullptr) XFree(data);
-  return read;
-}
-
-// _NET_WM_STATE's actions.
-constexpr long kStateRemove = 0;
-constexpr long kSourceApplication = 1;
-
-// The size last asked back from, so a manager that insists is not asked again and again.
-int g_refusedWidth = 0, g_refusedHeight = 0;
-
-void RemoveStates(Window window, Atom state, Atom first, Atom second) {
-  XEvent event{};
-  event.xclient.type = ClientMessage;
-  event.xclient.window = window;
-  event.xclient.message_type = state;
-  event.xclient.format = 32;
-  event.xclient.data.l[0] = kStateRemove;
-  event.xclient.data.l[1] = static_cast<long>(first);
-  event.xclient.data.l[2] = static_cast<long>(second);
-  event.xclient.data.l[3] = kSourceApplication;
-  XSendEvent(fl_display, DefaultRootWindow(fl_display), False,
-             SubstructureRedirectMask | SubstructureNotifyMask, &event);
+bool Supports(AtomName feature) {
+  const std::vector<unsigned long> supported =
+      LongsProperty(DefaultRootWindow(fl_display), AtomName::NetSupported, XA_ATOM, 4096);
+  return std::find(supported.begin(), supported.end(), AtomOf(feature)) != supported.end();
 }
 
 }  // namespace
@@ -137,20 +89,16 @@ void RemoveStates(Window window, Atom state, Atom first, Atom second) {
 void ShowWithGameHints(Fl_Window& window, bool withIcon, int scale) {
   fl_open_display();
   Display* display = fl_display;
-  char motifName[] = "_MOTIF_WM_HINTS";
-  char iconName[] = "_NET_WM_ICON";
-  char* names[] = {motifName, iconName};
-  Atom atoms[2] = {};
-  XInternAtoms(display, names, 2, False, atoms);  // before the grab: keeps it short
+  const Atom iconAtom = AtomOf(AtomName::NetWmIcon);  // before the grab: keeps it short
   const std::vector<unsigned long> icon =
       withIcon ? IconProperty(scale) : std::vector<unsigned long>{};
 
   XGrabServer(display);
   window.show();
   const Window xid = fl_xid(&window);
-  SetMotifHints(display, xid, atoms[0]);
+  SetMotifHints(xid);
   if (withIcon) {
-    XChangeProperty(display, xid, atoms[1], XA_CARDINAL, 32, PropModeReplace,
+    XChangeProperty(display, xid, iconAtom, XA_CARDINAL, 32, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(icon.data()),
                     static_cast<int>(icon.size()));
   }
@@ -158,23 +106,29 @@ void ShowWithGameHints(Fl_Window& window, bool withIcon, int scale) {
   XFlush(display);
 }
 
-FrameSize GameFrameSize() {
+std::optional<FrameExtents> FrameExtentsOf(Window window) {
+  const std::vector<unsigned long> sides =
+      LongsProperty(window, AtomName::NetFrameExtents, XA_CARDINAL, 4);
+  if (sides.size() != 4) return std::nullopt;
+  return FrameExtents{static_cast<int>(sides[0]), static_cast<int>(sides[1]),
+                      static_cast<int>(sides[2]), static_cast<int>(sides[3])};
+}
+
+FrameExtents GameFrameExtents() {
   fl_open_display();
   Display* display = fl_display;
-  FrameSize frame;
-  const Atom request = XInternAtom(display, "_NET_REQUEST_FRAME_EXTENTS", False);
-  if (!Supports(display, request)) return frame;
-  const Atom extents = XInternAtom(display, "_NET_FRAME_EXTENTS", False);
+  FrameExtents frame;
+  if (!Supports(AtomName::NetRequestFrameExtents)) return frame;
   const Window root = DefaultRootWindow(display);
 
   // A stand-in that is never mapped, with the hints Form1 will carry.
   const Window standIn = XCreateSimpleWindow(display, root, 0, 0, 1, 1, 0, 0, 0);
   XSelectInput(display, standIn, PropertyChangeMask);
-  SetMotifHints(display, standIn, XInternAtom(display, "_MOTIF_WM_HINTS", False));
+  SetMotifHints(standIn);
   XEvent event{};
   event.xclient.type = ClientMessage;
   event.xclient.window = standIn;
-  event.xclient.message_type = request;
+  event.xclient.message_type = AtomOf(AtomName::NetRequestFrameExtents);
   event.xclient.format = 32;
   XSendEvent(display, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
   XFlush(display);
@@ -183,7 +137,12 @@ FrameSize GameFrameSize() {
   for (;;) {
     XEvent answer;
     if (XCheckTypedWindowEvent(display, standIn, PropertyNotify, &answer)) {
-      if (answer.xproperty.atom == extents && ReadExtents(display, standIn, extents, &frame)) break;
+      if (answer.xproperty.atom == AtomOf(AtomName::NetFrameExtents)) {
+        if (const auto answered = FrameExtentsOf(standIn)) {
+          frame = *answered;
+          break;
+        }
+      }
       continue;
     }
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -196,28 +155,6 @@ FrameSize GameFrameSize() {
   XDestroyWindow(display, standIn);
   XFlush(display);
   return frame;
-}
-
-void KeepFixedSize(Window window, int width, int height, int scale) {
-  const scene::PixelRect fixed = scene::ToDevice(scene::ClientArea(), scale);
-  if (width == fixed.width && height == fixed.height) {
-    g_refusedWidth = g_refusedHeight = 0;
-    return;
-  }
-  if (width == g_refusedWidth && height == g_refusedHeight) return;
-  g_refusedWidth = width;
-  g_refusedHeight = height;
-  char stateName[] = "_NET_WM_STATE", verticalName[] = "_NET_WM_STATE_MAXIMIZED_VERT",
-       horizontalName[] = "_NET_WM_STATE_MAXIMIZED_HORZ",
-       fullscreenName[] = "_NET_WM_STATE_FULLSCREEN";
-  char* names[] = {stateName, verticalName, horizontalName, fullscreenName};
-  Atom atoms[4] = {};
-  XInternAtoms(fl_display, names, 4, False, atoms);
-  RemoveStates(window, atoms[0], atoms[1], atoms[2]);
-  RemoveStates(window, atoms[0], atoms[3], None);
-  XResizeWindow(fl_display, window, static_cast<unsigned>(fixed.width),
-                static_cast<unsigned>(fixed.height));
-  XFlush(fl_display);
 }
 
 }  // namespace zelkoria::x11

@@ -5,6 +5,8 @@
 #include <FL/Fl_Window.H>
 #include <X11/Xlib.h>
 
+#include <optional>
+
 namespace zelkoria::x11 {
 
 // Shows the window asking the window manager for a title bar and border only and for moving as
@@ -13,17 +15,16 @@ namespace zelkoria::x11 {
 // button anyway; a close request is then honoured.
 void ShowWithGameHints(Fl_Window& window, bool withIcon, int scale);
 
-// What the frame adds across (left + right) and down (top + bottom) to a window with the game's
-// hints, as the window manager answers _NET_REQUEST_FRAME_EXTENTS; nothing when none answers
-// within a moment.
-struct FrameSize {
-  int width = 0, height = 0;
+// What a window manager's frame adds on each side of a window.
+struct FrameExtents {
+  int left = 0, right = 0, top = 0, bottom = 0;
 };
-FrameSize GameFrameSize();
 
-// Form1 was resized to width x height (a maximise, fullscreen, or a pager's or script's resize):
-// asks for the fixed size (the client area at the scale) back, leaving the maximised and fullscreen states. A manager that
-// answers the same wrong size again is let be: the confinement follows the window as it is.
-void KeepFixedSize(Window window, int width, int height, int scale);
+// The frame around a window, as the window manager reports it (_NET_FRAME_EXTENTS), if it does.
+std::optional<FrameExtents> FrameExtentsOf(Window window);
+
+// The frame a window with the game's hints gets, as the window manager answers
+// _NET_REQUEST_FRAME_EXTENTS; none when no manager answers within a moment.
+FrameExtents GameFrameExtents();
 
 }  // namespace zelkoria::x11

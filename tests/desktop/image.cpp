@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "polling.h"
+
 namespace desktop {
 namespace {
 
@@ -73,6 +75,29 @@ Image CaptureScreen(Display* display, const Rect& area) {
   }
   XDestroyImage(shot);
   return image;
+}
+
+Image SettledCapture(Display* display, const Rect& area, const std::vector<Rect>& parts,
+                     std::chrono::milliseconds limit, bool* settled) {
+  // Painting comes in pieces (under Wine the picture can come a second after the labels).
+  const std::vector<Rect> lit =
+      parts.empty() ? std::vector{Rect{0, 0, area.width, area.height}} : parts;
+  Image last = CaptureScreen(display, area);
+  const bool ready = PollUntil(
+      limit,
+      [&] {
+        Image now = CaptureScreen(display, area);
+        bool same = now == last;
+        for (const Rect& part : lit) {
+          same = same && now.Find(part.x, part.y, part.Right(), part.Bottom(),
+                                  [](Rgb c) { return !IsBlack(c); });
+        }
+        last = std::move(now);
+        return same;
+      },
+      std::chrono::milliseconds(500));
+  if (settled) *settled = ready;
+  return last;
 }
 
 Rgb PixelOf(XImage* image, int x, int y) {

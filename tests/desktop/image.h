@@ -3,6 +3,7 @@
 
 #include <X11/Xlib.h>
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -57,6 +58,11 @@ class Image {
 
 // What the screen shows in `area` (root coordinates, clipped to the screen).
 Image CaptureScreen(Display* display, const Rect& area);
+// `area` once it has stopped changing (two captures half a second apart agree) and each of
+// `parts` (rectangles relative to `area`; empty: the whole area) shows something not black.
+// After `limit`, as it is then; `settled` says which.
+Image SettledCapture(Display* display, const Rect& area, const std::vector<Rect>& parts,
+                     std::chrono::milliseconds limit, bool* settled = nullptr);
 // One pixel of a server image as RGB, whatever the visual's channel masks.
 Rgb PixelOf(XImage* image, int x, int y);
 

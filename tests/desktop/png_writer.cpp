@@ -1,7 +1,6 @@
-// Image::SavePng: a plain RGB PNG with stored (uncompressed) deflate blocks, so failure
-// screenshots need no image library.
-#include <algorithm>
-#include <array>
+// Image::SavePng: a plain 8-bit RGB PNG, deflated by zlib, with no image library.
+#include <zlib.h>
+
 #include <cstdint>
 #include <fstream>
 #include <string>
@@ -14,21 +13,6 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-std::uint32_t Crc32(const std::uint8_t* data, std::size_t size, std::uint32_t crc = 0) {
-  static const std::array<std::uint32_t, 256> table = [] {
-    std::array<std::uint32_t, 256> t{};
-    for (std::uint32_t n = 0; n < 256; ++n) {
-      std::uint32_t c = n;
-      for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-      t[n] = c;
-    }
-    return t;
-  }();
-  crc = ~crc;
-  for (std::size_t i = 0; i < size; ++i) crc = table[(crc ^ data[i]) & 0xFF] ^ (crc >> 8);
-  return ~crc;
-}
-
 void PutBig32(Bytes& out, std::uint32_t v) {
   for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<std::uint8_t>(v >> shift));
 }
@@ -38,30 +22,8 @@ void Chunk(Bytes& out, const char* type, const Bytes& body) {
   Bytes typed(type, type + 4);
   typed.insert(typed.end(), body.begin(), body.end());
   out.insert(out.end(), typed.begin(), typed.end());
-  PutBig32(out, Crc32(typed.data(), typed.size()));
-}
-
-Bytes ZlibStored(const Bytes& raw) {
-  Bytes out{0x78, 0x01};
-  std::size_t pos = 0;
-  do {
-    const std::size_t n = std::min<std::size_t>(65535, raw.size() - pos);
-    const bool last = pos + n == raw.size();
-    out.push_back(last ? 1 : 0);
-    out.push_back(static_cast<std::uint8_t>(n));
-    out.push_back(static_cast<std::uint8_t>(n >> 8));
-    out.push_back(static_cast<std::uint8_t>(~n));
-    out.push_back(static_cast<std::uint8_t>(~n >> 8));
-    out.insert(out.end(), raw.begin() + pos, raw.begin() + pos + n);
-    pos += n;
-  } while (pos < raw.size());
-  std::uint32_t a = 1, b = 0;
-  for (std::uint8_t byte : raw) {
-    a = (a + byte) % 65521;
-    b = (b + a) % 65521;
-  }
-  PutBig32(out, (b << 16) | a);
-  return out;
+  PutBig32(out,
+           static_cast<std::uint32_t>(crc32(0, typed.data(), static_cast<uInt>(typed.size()))));
 }
 
 }  // namespace
@@ -82,7 +44,14 @@ bool Image::SavePng(const std::string& path) const {
   PutBig32(header, static_cast<std::uint32_t>(height_));
   header.insert(header.end(), {8, 2, 0, 0, 0});  // 8-bit RGB
   Chunk(png, "IHDR", header);
-  Chunk(png, "IDAT", ZlibStored(raw));
+  uLongf deflatedSize = compressBound(raw.size());
+  Bytes deflated(deflatedSize);
+  if (compress2(deflated.data(), &deflatedSize, raw.data(), raw.size(), Z_BEST_COMPRESSION) !=
+      Z_OK) {
+    return false;
+  }
+  deflated.resize(deflatedSize);
+  Chunk(png, "IDAT", deflated);
   Chunk(png, "IEND", {});
   std::ofstream file(path, std::ios::binary);
   file.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));

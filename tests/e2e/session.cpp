@@ -256,25 +256,7 @@ bool Session::PointerFreed(Point* readBack) {
 }
 
 Image Session::SettledScreenshot(const Rect& area, const std::vector<Rect>& parts) {
-  // Painting comes in pieces (under Wine the picture can come a second after the labels):
-  // wait until every part shows something and two frames half a second apart agree.
-  const std::vector<Rect> lit =
-      parts.empty() ? std::vector{Rect{0, 0, area.width, area.height}} : parts;
-  Image last = CaptureScreen(x_->display(), area);
-  PollUntil(
-      Patience(),
-      [&] {
-        Image now = CaptureScreen(x_->display(), area);
-        bool ready = now == last;
-        for (const Rect& part : lit) {
-          ready = ready && now.Find(part.x, part.y, part.Right(), part.Bottom(),
-                                    [](Rgb c) { return !IsBlack(c); });
-        }
-        last = std::move(now);
-        return ready;
-      },
-      std::chrono::milliseconds(500));
-  return last;
+  return SettledCapture(x_->display(), area, parts, Patience());
 }
 
 std::string Session::Diagnostics() const {

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Checks the Debian package as Debian's own tools see it: lintian, the control fields, the files
-and their modes, the desktop entry, the AppStream metainfo, the manual page and the packaged
-program's command line.
+and their modes, the copyright file's licence, the desktop entry, the AppStream metainfo, the
+manual page and the packaged program's command line.
 
 Usage: check_deb.py --deb zelkoria_V_ARCH.deb --version V [unittest arguments, e.g. a class]
 """
@@ -12,6 +12,8 @@ import sys
 import tempfile
 import unittest
 
+HERE = os.path.dirname(os.path.abspath(__file__))
+LICENSE = os.path.join(HERE, "..", "..", "LICENSE")
 APP_ID = "io.github.zelkoria.Zelkoria"
 ICON_SIZES = (16, 24, 32, 48, 64, 128, 256)
 # Where Debian puts a game's files; nothing else may be in the package.
@@ -121,6 +123,25 @@ class Contents(unittest.TestCase):
                 self.assertEqual(mode, "-rw-r--r--", line)
 
 
+class Copyright(unittest.TestCase):
+    def test_the_games_own_files_are_under_the_licence_at_the_root(self):
+        with open(unpacked("usr/share/doc/zelkoria/copyright"), encoding="utf-8") as f:
+            paragraphs = f.read().split("\n\n")
+        own = [p for p in paragraphs if p.startswith("Files: *\n")]
+        self.assertEqual(len(own), 1, "no single 'Files: *' paragraph")
+        fields = re.findall(r"^([\w-]+):[ ]?(.*(?:\n .*)*)", own[0], re.M)
+        fields = {name: value for name, value in fields}
+        self.assertEqual(fields["Copyright"], "2026 The Zelkoria developers")
+        # The licence SPDX calls MIT is Debian's Expat: its permission text, line for line.
+        short_name, _, text = fields["License"].partition("\n")
+        self.assertEqual(short_name, "Expat")
+        lines = [line[1:] if line != " ." else "" for line in text.split("\n")]
+        with open(LICENSE, encoding="utf-8") as license:
+            notice, permission = license.read().rstrip("\n").split("\n\n", 2)[1:]
+        self.assertEqual("\n".join(lines), permission)
+        self.assertIn(fields["Copyright"], notice)
+
+
 class DesktopEntry(unittest.TestCase):
     def entry(self):
         with open(unpacked(f"usr/share/applications/{APP_ID}.desktop"), encoding="utf-8") as f:
@@ -150,11 +171,11 @@ class Metainfo(unittest.TestCase):
         self.assertEqual([i for i in issues if "cid-contains-uppercase-letter" not in i], [],
                          result.stdout)
 
-    def test_release_and_screenshot(self):
+    def test_release_licence_and_launchable(self):
         with open(unpacked(f"usr/share/metainfo/{APP_ID}.metainfo.xml"), encoding="utf-8") as f:
             text = f.read()
         self.assertRegex(text, rf'<release version="{re.escape(VERSION)}" date="\d{{4}}-\d\d-\d\d"')
-        self.assertRegex(text, r"<screenshot type=\"default\">\s*<caption>.+</caption>\s*<image>https://")
+        self.assertIn("<project_license>MIT</project_license>", text)
         self.assertIn(f"<launchable type=\"desktop-id\">{APP_ID}.desktop</launchable>", text)
 
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Checks the Windows download: what the archive holds, that its Zelkoria.exe is the 32-bit
 program the tests played and imports system DLLs only, that the read-me is one Windows' Notepad
-reads and tells how to leave, and that making the archive again gives the same bytes.
+reads, tells how to leave and carries the licence, and that making the archive again gives the
+same bytes.
 
 Usage: check_zip.py --zip Zelkoria-V-windows.zip --exe build/windows/Zelkoria.exe --version V
                     --date YYYY-MM-DD [unittest arguments]   (Debian's python3-pefile)
@@ -21,6 +22,7 @@ from check_pe import ALLOWED_DLLS, MACHINES  # noqa: E402  the Windows programs'
 
 MAKE_ZIP = os.path.join(HERE, "..", "..", "packaging", "windows", "make_zip.py")
 README = os.path.join(HERE, "..", "..", "packaging", "windows", "README.txt")
+LICENSE = os.path.join(HERE, "..", "..", "LICENSE")
 
 ZIP = EXE = VERSION = DATE = None
 
@@ -64,6 +66,10 @@ class ReadMe(unittest.TestCase):
                       "the mouse is free"):
             self.assertIn(words, text)
 
+    def test_carries_the_licence_whole(self):
+        with open(LICENSE, encoding="utf-8") as license:
+            self.assertIn(license.read().rstrip("\n").replace("\n", "\r\n"), self.text())
+
     def test_keeps_the_hidden_exit_hidden(self):
         text = self.text().lower()
         for giveaway in ("comma", "カンマ", "コンマ", "、の", "grey", "灰色", "label1"):
@@ -79,7 +85,7 @@ class Reproducible(unittest.TestCase):
         with tempfile.TemporaryDirectory() as work:
             again = os.path.join(work, "again.zip")
             subprocess.run([sys.executable, MAKE_ZIP, "--exe", EXE, "--readme", README,
-                            "--version", VERSION, "--date", DATE,
+                            "--license", LICENSE, "--version", VERSION, "--date", DATE,
                             "--output", again], check=True)
             with open(ZIP, "rb") as first, open(again, "rb") as second:
                 self.assertEqual(first.read(), second.read())

@@ -1,6 +1,7 @@
 // What each click does, in order: message, release, end.
 #include <gtest/gtest.h>
 
+#include "object_names.h"
 #include "platform/platform.h"
 #include "platform/fake/fake_platform.h"
 #include "responses/click_responses.h"
@@ -43,7 +44,7 @@ TEST(ClickResponses, TeasingObjectsShowTheirMessageAndKeepThePlayer) {
        "探してみろ・・・そして俺を始末してくれ"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(scene::Find(c.object).name);
+    SCOPED_TRACE(scene::NameOf(c.object));
     fake::Reset();
     EXPECT_FALSE(Click(c.object));
     EXPECT_FALSE(Click(c.object));  // the same box, every time
@@ -74,7 +75,7 @@ TEST(ClickResponses, LinesDoNothing) {
   fake::Reset();
   for (const scene::SceneObject& object : scene::kScene) {
     if (object.kind == scene::ObjectKind::Line) {
-      EXPECT_FALSE(Click(object.id)) << object.name;
+      EXPECT_FALSE(Click(object.id)) << scene::NameOf(object.id);
     }
   }
   EXPECT_TRUE(fake::Calls().empty());

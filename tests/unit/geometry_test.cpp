@@ -1,6 +1,7 @@
 // Hit testing: what a click at a pixel lands on, with the button and picture above the rest.
 #include <gtest/gtest.h>
 
+#include "object_names.h"
 #include "scene/geometry.h"
 
 namespace zelkoria::scene {
@@ -10,7 +11,7 @@ TEST(HitTest, CentreOfEveryClickableObject) {
   for (const SceneObject& object : kScene) {
     if (object.kind == ObjectKind::Line) continue;
     const PixelRect box = BoxPixels(object);
-    SCOPED_TRACE(object.name);
+    SCOPED_TRACE(NameOf(object.id));
     EXPECT_EQ(HitTest(box.x + box.width / 2, box.y + box.height / 2 - 1), object.id);
     EXPECT_EQ(HitTest(box.x, box.y), object.id);
     EXPECT_EQ(HitTest(box.x + box.width - 1, box.y + box.height - 1 - (object.id == ObjectName::Label1)), object.id);

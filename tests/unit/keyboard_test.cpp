@@ -2,6 +2,7 @@
 // presses the button.
 #include <gtest/gtest.h>
 
+#include "object_names.h"
 #include "scene/keyboard.h"
 
 namespace zelkoria::scene {
@@ -29,13 +30,12 @@ TEST(Keyboard, KeysMoveAndPress) {
       {ObjectName::Command1, Key::Enter, false, ObjectName::Command1, true},
       {ObjectName::Picture1, Key::Space, false, ObjectName::Picture1, false},
       {ObjectName::Picture1, Key::Enter, false, ObjectName::Picture1, false},
-      {ObjectName::Command1, Key::Other, false, ObjectName::Command1, false},
       {ObjectName::Label2, Key::Tab, false, ObjectName::Picture1, false},  // never focused
   };
   for (const Case& c : cases) {
     const KeyOutcome outcome = AfterKey(c.focused, c.key, c.shift);
-    EXPECT_EQ(outcome.focus, c.focus) << Find(c.focused).name << " key " << int(c.key);
-    EXPECT_EQ(outcome.pressesButton, c.presses) << Find(c.focused).name << " key " << int(c.key);
+    EXPECT_EQ(outcome.focus, c.focus) << NameOf(c.focused) << " key " << int(c.key);
+    EXPECT_EQ(outcome.pressesButton, c.presses) << NameOf(c.focused) << " key " << int(c.key);
   }
 }
 

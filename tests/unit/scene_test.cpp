@@ -3,6 +3,7 @@
 
 #include <set>
 
+#include "object_names.h"
 #include "scene/geometry.h"
 #include "scene/scene.h"
 
@@ -37,7 +38,7 @@ TEST(Scene, ObjectsComeInCreationOrderWithTheirBoxes) {
   for (std::size_t i = 0; i < std::size(rows); ++i) {
     SCOPED_TRACE(rows[i].name);
     const SceneObject& object = kScene[i];
-    EXPECT_EQ(object.name, rows[i].name);
+    EXPECT_EQ(NameOf(object.id), rows[i].name);
     EXPECT_EQ(object.kind, rows[i].kind);
     const PixelRect pixels =
         object.kind == ObjectKind::Line ? LinePixels(object) : BoxPixels(object);
@@ -51,8 +52,8 @@ TEST(Scene, FifteenWhiteBarsEveryTwentyFourPixelsDownToThePicture) {
   std::set<int> seen;
   for (std::size_t i = 0; i < std::size(barX); ++i) {
     const SceneObject& bar = kScene[8 + i];
-    SCOPED_TRACE(bar.name);
-    EXPECT_EQ(bar.name, "Line" + std::to_string(15 - i));
+    SCOPED_TRACE(NameOf(bar.id));
+    EXPECT_EQ(NameOf(bar.id), "Line" + std::to_string(15 - i));
     EXPECT_EQ(bar.border, 0x00FFFFFFu);
     EXPECT_EQ(LinePixels(bar), (PixelRect{barX[i], 0, 1, 177}));
     EXPECT_EQ(bar.line.y2, Find(ObjectName::Picture1).box.top);

@@ -30,7 +30,7 @@ TEST(Surface, LabelTextRunsFollowTheLineBreaksAndStayInTheirBoxes) {
   ASSERT_EQ(surface.texts.size(), expected);
   for (const SurfaceText& run : surface.texts) {
     EXPECT_TRUE(run.clip.Contains(run.x, run.top)) << run.text;
-    EXPECT_LE(run.top + kLineHeight, run.clip.y + run.clip.height) << run.text;
+    EXPECT_LE(run.top + kFontPixels, run.clip.y + run.clip.height) << run.text;
     // Only the fills of the background and of its own box lie under a run.
     for (const SurfaceFill& fill : surface.fills) {
       const bool overlaps = fill.rect.x < run.clip.x + run.clip.width &&

@@ -1,6 +1,7 @@
 // Line breaking of the labels, the button caption and message texts.
 #include <gtest/gtest.h>
 
+#include "object_names.h"
 #include "scene/text_layout.h"
 
 namespace zelkoria::scene {
@@ -29,7 +30,7 @@ TEST(TextLayout, LabelsBreakPhraseByPhrase) {
       {ObjectName::Label1, {","}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(Find(c.label).name);
+    SCOPED_TRACE(NameOf(c.label));
     EXPECT_EQ(LabelLines(Find(c.label)), c.lines);
   }
 }
@@ -67,7 +68,7 @@ TEST(TextLayout, ButtonCaptionKeepsEveryCharacterWithinTheButton) {
     EXPECT_LE(LineWidth(line, FixedMeasure), 105 - 2 * kButtonInnerMargin) << line;
     joined += line;
   }
-  EXPECT_LE(static_cast<int>(lines.size()) * kLineHeight, 97);
+  EXPECT_LE(static_cast<int>(lines.size()) * kFontPixels, 97);
   // Only overflowing ideographic spaces may be dropped.
   std::string withoutSpaces, captionWithoutSpaces;
   for (char32_t c : DecodeUtf8(joined)) if (c != kIdeographicSpace) withoutSpaces += EncodeUtf8(std::u32string(1, c));
