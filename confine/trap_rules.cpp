@@ -21,15 +21,17 @@ constexpr Is Y = Is::Yes;
 constexpr Is N = Is::No;
 
 // Out of view only our own clip is let go: another program's is never clobbered. In view,
-// anything but our clip on the client area as it is now is taken (again); so is a clip the
-// system cannot show to hold, slowly, which is what makes Wine retry a grab it lost.
+// anything but our clip on the client area as it is now is taken (again). A clip the system
+// cannot show to hold (Wine's) is only looked at, slowly, settling or not: the look that finds
+// it gone or slipped (the grab behind it lost, the pointer outside) takes it again, and every
+// look costs Wine a dozen trips to its server.
 constexpr Rule kRules[] = {
     // inView ours current settling unsure
     {N, Y, X, X, X, TrapAction::Release, TrapState::Away},
     {N, N, X, X, X, TrapAction::None, TrapState::Away},
     {Y, X, N, X, X, TrapAction::Take, TrapState::Lost},
-    {Y, X, Y, Y, X, TrapAction::None, TrapState::Settling},
-    {Y, X, Y, N, Y, TrapAction::Take, TrapState::Unsure},
+    {Y, X, Y, X, Y, TrapAction::None, TrapState::Unsure},
+    {Y, X, Y, Y, N, TrapAction::None, TrapState::Settling},
     {Y, X, Y, N, N, TrapAction::None, TrapState::Held},
 };
 

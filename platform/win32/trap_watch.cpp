@@ -4,9 +4,10 @@
 //
 // Windows keeps a clip it reports. Wine reports the rectangle even when its pointer grab behind
 // it failed (another X client held the pointer), was dropped as the foreground changed, or lost
-// its confinement to another client's refused grab; there the clip is only ever Unsure (taken
-// again once a second while in front), and a pointer seen outside the rectangle shows at once
-// that it does not hold.
+// its confinement to another client's refused grab; there the clip is only ever Unsure (looked
+// at every few seconds while in front), and a pointer seen outside the rectangle, or a clip that
+// is gone, shows that it does not hold. Every look is a dozen trips to Wine's server, so a look
+// reads nothing it can keep (the screen) and sets no timer already running.
 #include "platform/win32/trap_watch.h"
 
 #include <wtsapi32.h>
@@ -26,6 +27,9 @@ struct ClipWatch {
   HWND front = nullptr;  // the foreground window at the last look, and since when
   DWORD frontSince = 0;
   UINT_PTR timer = 0;
+  int timerMs = 0;  // its period: a look that asks for the same again leaves it running
+  RECT screen{};    // the virtual screen, read again after a display change
+  bool screenRead = false;
 };
 
 ClipWatch g_watch;
@@ -36,10 +40,16 @@ bool Ours(HWND window) {
          process == ::GetCurrentProcessId();
 }
 
+// Read once per display change: under Wine every reading asks the server several times, and a
+// look reads it twice.
 RECT VirtualScreen() {
-  const int x = ::GetSystemMetrics(SM_XVIRTUALSCREEN), y = ::GetSystemMetrics(SM_YVIRTUALSCREEN);
-  return {x, y, x + ::GetSystemMetrics(SM_CXVIRTUALSCREEN),
-          y + ::GetSystemMetrics(SM_CYVIRTUALSCREEN)};
+  if (!g_watch.screenRead) {
+    const int x = ::GetSystemMetrics(SM_XVIRTUALSCREEN), y = ::GetSystemMetrics(SM_YVIRTUALSCREEN);
+    g_watch.screen = {x, y, x + ::GetSystemMetrics(SM_CXVIRTUALSCREEN),
+                      y + ::GetSystemMetrics(SM_CYVIRTUALSCREEN)};
+    g_watch.screenRead = true;
+  }
+  return g_watch.screen;
 }
 
 // The system keeps a clip within the screen, and reports it so.
@@ -99,6 +109,7 @@ void RequestTrapCheck() {
 
 void AskForClipAgain() {
   g_watch.askAgain = true;
+  g_watch.screenRead = false;  // a display change among the reasons
   RequestTrapCheck();
 }
 
@@ -149,9 +160,14 @@ void ScheduleTrapCheck(int milliseconds) {
   if (milliseconds <= 0) {
     if (w.timer != 0) ::KillTimer(nullptr, w.timer);
     w.timer = 0;
+    w.timerMs = 0;
     return;
   }
+  // The timer repeats: each look asking for the next at the same pace costs nothing (under
+  // Wine, setting a timer is one more trip to its server).
+  if (w.timer != 0 && w.timerMs == milliseconds) return;
   w.timer = ::SetTimer(nullptr, w.timer, static_cast<UINT>(milliseconds), win32::CheckDue);
+  w.timerMs = w.timer != 0 ? milliseconds : 0;
 }
 
 }  // namespace zelkoria::platform
