@@ -149,7 +149,9 @@ RunFigures MeasureRun(Rig& rig, const std::vector<std::string>& command, SceneKi
   ProcFigures before = ReadProc(program);
   SleepMs(rig.options.idleMs);
   ProcFigures after = ReadProc(program);
-  if (before.cpuMs >= 0 && after.cpuMs >= 0) figures.idleCpuMs = after.cpuMs - before.cpuMs;
+  // Time on a CPU from schedstat: clock ticks (10 ms) would round a program that wakes a few
+  // times a second for a fraction of a millisecond each down to nothing.
+  if (before.runMs >= 0 && after.runMs >= 0) figures.idleCpuMs = after.runMs - before.runMs;
   if (before.switches >= 0 && after.switches >= 0) {
     figures.idleSwitches = static_cast<double>(after.switches - before.switches);
   }

@@ -61,10 +61,10 @@ double MedianRatio(const Metric& metric) {
 
 void PrintRun(const char* who, int index, const RunFigures& figures) {
   std::printf(
-      "  run %d %-9s trap %7s ms (cpu %6s)  painted %7s ms  idle cpu %4s ms"
+      "  run %d %-9s trap %7s ms (cpu %6s)  painted %7s ms  idle cpu %5s ms"
       "  wake-ups %4s  rss %6s KiB",
       index + 1, who, Format(figures.trapMs, 1).c_str(), Format(figures.trapCpuMs, 1).c_str(),
-      Format(figures.paintedMs, 1).c_str(), Format(figures.idleCpuMs, 0).c_str(),
+      Format(figures.paintedMs, 1).c_str(), Format(figures.idleCpuMs, 2).c_str(),
       Format(figures.idleSwitches, 0).c_str(), Format(figures.rssKb, 0).c_str());
   if (!figures.clickMs.empty()) {
     std::printf("  click-to-box");

@@ -16,7 +16,7 @@ struct RunFigures {
   double trapMs = kMissing;        // spawn to the pointer being clamped
   double trapCpuMs = kMissing;     // CPU time the program had used by then: robust to load
   double paintedMs = kMissing;     // spawn to the last change before the finished scene
-  double idleCpuMs = kMissing;     // utime + stime while idle
+  double idleCpuMs = kMissing;     // time on a CPU while idle, every live thread (schedstat)
   double idleSwitches = kMissing;  // context switches while idle: each one is a wake-up
   double rssKb = kMissing;         // VmRSS after idling
   std::vector<double> clickMs;     // click on Label2 to the message box being viewable

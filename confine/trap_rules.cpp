@@ -24,8 +24,10 @@ constexpr Is N = Is::No;
 // A screen lock comes first: the pointer and keyboard are the locker's, so ours is let go and
 // nothing is tried until the backend reports the lock's end. Out of view only our own clip is
 // let go: another program's is never clobbered. In view, anything but our clip on the client
-// area as it is now is taken (again); so is a clip the system cannot show to hold, slowly,
-// which is what makes Wine retry a grab it lost.
+// area as it is now is taken (again). A clip the system cannot show to hold (Wine's) is only
+// looked at, slowly, settling or not: the look that finds it gone or slipped (the grab behind it
+// lost, the pointer outside) takes it again, and every look costs Wine a dozen trips to its
+// server.
 constexpr Rule kRules[] = {
     // locked inView ours current settling unsure
     {Y, X, Y, X, X, X, TrapAction::Release, TrapState::Locked},
@@ -33,8 +35,8 @@ constexpr Rule kRules[] = {
     {N, N, Y, X, X, X, TrapAction::Release, TrapState::Away},
     {N, N, N, X, X, X, TrapAction::None, TrapState::Away},
     {N, Y, X, N, X, X, TrapAction::Take, TrapState::Lost},
-    {N, Y, X, Y, Y, X, TrapAction::None, TrapState::Settling},
-    {N, Y, X, Y, N, Y, TrapAction::Take, TrapState::Unsure},
+    {N, Y, X, Y, X, Y, TrapAction::None, TrapState::Unsure},
+    {N, Y, X, Y, Y, N, TrapAction::None, TrapState::Settling},
     {N, Y, X, Y, N, N, TrapAction::None, TrapState::Held},
 };
 

@@ -14,7 +14,7 @@ enum class TrapState : std::uint8_t {
   Locked,    // the screen is locked: the locker's alone, nothing held, nothing runs
   Lost,      // wanted but not held (a grab or clip elsewhere in the way): tried again slowly
   Settling,  // the foreground has just changed, and the system may still drop the clip itself
-  Unsure,    // taken, but the system cannot show that it holds: taken again slowly
+  Unsure,    // taken, but the system cannot show that it holds: looked at again slowly
   Held,      // in force: nothing runs until the backend reports a change
 };
 
@@ -23,10 +23,12 @@ struct TrapStateRow {
   int checkMs;  // when to look again; 0: only when the backend reports a change
 };
 
-// Slow looks at most once a second, and none at all while the trap holds or Form1 is away.
+// Slow looks at most once a second, and none at all while the trap holds or Form1 is away. A
+// clip that cannot be shown to hold is looked at more slowly still: it is the idle state of the
+// trap under Wine, where each look costs a dozen trips to Wine's server.
 inline constexpr TrapStateRow kTrapStates[] = {
-    {TrapState::Away, 0},     {TrapState::Locked, 0},    {TrapState::Lost, 1000},
-    {TrapState::Settling, 25}, {TrapState::Unsure, 1000}, {TrapState::Held, 0},
+    {TrapState::Away, 0},      {TrapState::Locked, 0},    {TrapState::Lost, 1000},
+    {TrapState::Settling, 25}, {TrapState::Unsure, 3000}, {TrapState::Held, 0},
 };
 
 // How long after a change of foreground the system may still drop the clip on its own.

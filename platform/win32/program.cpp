@@ -35,6 +35,7 @@ int RunStartupWindow() {
   app::Form1_Load();
   win32::CreateForm1Children(form1);
   win32::WatchSessionUnlock(form1);
+  win32::WatchPointerMotion(form1);
   ::UpdateWindow(form1);
 
   MSG message;

@@ -4,9 +4,12 @@
 //
 // Windows keeps a clip it reports. Wine reports the rectangle even when its pointer grab behind
 // it failed (another X client held the pointer), was dropped as the foreground changed, or lost
-// its confinement to another client's refused grab; there the clip is only ever Unsure (taken
-// again once a second while in front), and a pointer seen outside the rectangle shows at once
-// that it does not hold.
+// its confinement to another client's refused grab; there the clip is only ever Unsure, and
+// shows that it does not hold when it is gone, when the pointer is seen outside, or while the
+// pointer moves (Wine then reports its own copy of the position, kept inside the clip). The
+// motion comes as raw input, even against the edge where the position stays put, and asks for
+// a look; an idle trap is only looked at every few seconds, and each look, a dozen trips to
+// Wine's server, reads nothing it can keep (the screen) and sets no timer already running.
 #include "platform/win32/trap_watch.h"
 
 #include <wtsapi32.h>
@@ -26,7 +29,18 @@ struct ClipWatch {
   HWND front = nullptr;  // the foreground window at the last look, and since when
   DWORD frontSince = 0;
   UINT_PTR timer = 0;
+  int timerMs = 0;  // its period: a look that asks for the same again leaves it running
+  RECT screen{};    // the virtual screen, read again after a display change
+  bool screenRead = false;
+  DWORD takenAt = 0;  // the last take, and the last look the pointer's motion asked for
+  DWORD motionLookAt = 0;
 };
+
+// Wine reads the pointer from X only once it has been still for 100 ms; while it moves, Wine
+// reports its own copy, kept inside the clip even when the grab has let the pointer out.
+constexpr DWORD kStillMs = 250;
+// The pointer's motion asks for a look (a take, Hold) at most this often.
+constexpr DWORD kMotionLookMs = 1000;
 
 ClipWatch g_watch;
 
@@ -36,10 +50,16 @@ bool Ours(HWND window) {
          process == ::GetCurrentProcessId();
 }
 
+// Read once per display change: under Wine every reading asks the server several times, and a
+// look reads it twice.
 RECT VirtualScreen() {
-  const int x = ::GetSystemMetrics(SM_XVIRTUALSCREEN), y = ::GetSystemMetrics(SM_YVIRTUALSCREEN);
-  return {x, y, x + ::GetSystemMetrics(SM_CXVIRTUALSCREEN),
-          y + ::GetSystemMetrics(SM_CYVIRTUALSCREEN)};
+  if (!g_watch.screenRead) {
+    const int x = ::GetSystemMetrics(SM_XVIRTUALSCREEN), y = ::GetSystemMetrics(SM_YVIRTUALSCREEN);
+    g_watch.screen = {x, y, x + ::GetSystemMetrics(SM_CXVIRTUALSCREEN),
+                      y + ::GetSystemMetrics(SM_CYVIRTUALSCREEN)};
+    g_watch.screenRead = true;
+  }
+  return g_watch.screen;
 }
 
 // The system keeps a clip within the screen, and reports it so.
@@ -75,7 +95,12 @@ platform::ClipHold Hold() {
   if (g_watch.askAgain || (::GetCursorPos(&at) && !::PtInRect(&g_watch.rect, at))) {
     return ClipHold::Slipped;
   }
-  return SystemShowsItsClip() ? ClipHold::Held : ClipHold::Unsure;
+  if (SystemShowsItsClip()) return ClipHold::Held;
+  // Under Wine a moving pointer read inside may be a copy of one that another client's refused
+  // grab let out of the confinement: taken again. A still pointer was read where X has it.
+  LASTINPUTINFO input{sizeof input, 0};
+  const bool moving = ::GetLastInputInfo(&input) && ::GetTickCount() - input.dwTime < kStillMs;
+  return moving ? ClipHold::Slipped : ClipHold::Unsure;
 }
 
 void CALLBACK CheckDue(HWND, UINT, UINT_PTR, DWORD) { app::Form1_CheckTrap(); }
@@ -86,6 +111,7 @@ void NoteClip(const RECT* rect) {
   g_watch.asked = rect != nullptr;
   if (rect != nullptr) g_watch.rect = *rect;
   g_watch.askAgain = false;
+  g_watch.takenAt = ::GetTickCount();
 }
 
 bool ClipRect(RECT* rect) {
@@ -99,11 +125,29 @@ void RequestTrapCheck() {
 
 void AskForClipAgain() {
   g_watch.askAgain = true;
+  g_watch.screenRead = false;  // a display change among the reasons
   RequestTrapCheck();
 }
 
 void NotePointerInput() {
   if (g_watch.asked && !ClipShowsOurs() && Ours(::GetForegroundWindow())) RequestTrapCheck();
+}
+
+void NotePointerMotion() {
+  const DWORD now = ::GetTickCount();
+  if (!g_watch.asked || now - g_watch.takenAt < kMotionLookMs ||
+      now - g_watch.motionLookAt < kMotionLookMs) {
+    return;
+  }
+  g_watch.motionLookAt = now;
+  RequestTrapCheck();
+}
+
+void WatchPointerMotion(HWND form1) {
+  if (SystemShowsItsClip()) return;  // Windows: a clip it shows holds, and nothing need run
+  const RAWINPUTDEVICE mouse{
+      .usUsagePage = 0x01, .usUsage = 0x02, .dwFlags = 0, .hwndTarget = form1};
+  ::RegisterRawInputDevices(&mouse, 1, sizeof mouse);
 }
 
 void SessionMayEnd() {
@@ -149,9 +193,14 @@ void ScheduleTrapCheck(int milliseconds) {
   if (milliseconds <= 0) {
     if (w.timer != 0) ::KillTimer(nullptr, w.timer);
     w.timer = 0;
+    w.timerMs = 0;
     return;
   }
+  // The timer repeats: each look asking for the next at the same pace costs nothing (under
+  // Wine, setting a timer is one more trip to its server).
+  if (w.timer != 0 && w.timerMs == milliseconds) return;
   w.timer = ::SetTimer(nullptr, w.timer, static_cast<UINT>(milliseconds), win32::CheckDue);
+  w.timerMs = w.timer != 0 ? milliseconds : 0;
 }
 
 }  // namespace zelkoria::platform

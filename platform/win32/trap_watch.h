@@ -23,6 +23,12 @@ void AskForClipAgain();
 // The pointer moved over one of our windows (WM_SETCURSOR): a cheap look whether the clip is
 // still ours, and a look by the keeper when it is not while we are in front.
 void NotePointerInput();
+// Under Wine, the pointer's raw motion while Form1's thread is in front (WM_INPUT), which comes
+// even where the position Wine reports stays put at the edge of the clip: a look, and with it a
+// take, at most once a second.
+void NotePointerMotion();
+// Under Wine, from now on raw mouse motion reaches Form1 as WM_INPUT; on Windows nothing.
+void WatchPointerMotion(HWND form1);
 // The session may be ending: the clip is let go until it is called off (SessionGoesOn).
 void SessionMayEnd();
 void SessionGoesOn();

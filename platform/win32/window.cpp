@@ -120,6 +120,9 @@ LRESULT CALLBACK Form1Proc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
     case WM_SETCURSOR:
       NotePointerInput();
       break;  // the class cursor, as usual
+    case WM_INPUT:
+      NotePointerMotion();
+      break;  // DefWindowProc frees the input
     case WM_WINDOWPOSCHANGING:
       KeepFixedSize(window, reinterpret_cast<WINDOWPOS*>(lParam));
       break;

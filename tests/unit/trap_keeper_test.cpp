@@ -2,6 +2,8 @@
 // around Form1 changes, and when it asks to look again.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "platform/fake/fake_platform.h"
 #include "platform/platform.h"
 
@@ -99,16 +101,29 @@ TEST(TrapKeeper, ATakeFoiledByAGrabElsewhereIsTriedAgainAtMostOnceASecond) {
   EXPECT_EQ(fake::NextCheckMs(), 0);
 }
 
-// Wine reports its clip as set even when its grab failed or lost its confinement: while in front
-// the keeper takes it again unasked, at most once a second; behind another program it does not.
-TEST(TrapKeeper, AClipThatCannotBeShownToHoldIsTakenAgainAtMostOnceASecondWhileInFront) {
+// Wine reports its clip as set even when its grab failed or was lost: while in front the keeper
+// looks at it slowly, the foreground settling or not, and takes it again only when a look finds
+// it gone or slipped (each take costs Wine far more than the look); behind another program it
+// lets it go.
+TEST(TrapKeeper, AClipThatCannotBeShownToHoldIsLookedAtSlowlyAndTakenAgainOnlyWhenSeenNotToHold) {
   fake::Reset({.takes = ClipHold::Unsure});
   app::Form1_Load();
-  EXPECT_GE(fake::NextCheckMs(), 1000);
-  fake::ChangeWorld({.takes = ClipHold::Unsure});
-  app::Form1_CheckTrap();
   EXPECT_EQ(Clips(), Lefts{0});
   EXPECT_GE(fake::NextCheckMs(), 1000);
+  for (const int frontAgeMs : {1 << 30, 0, 500}) {
+    SCOPED_TRACE("the foreground changed " + std::to_string(frontAgeMs) + " ms ago");
+    fake::ChangeWorld({.frontAgeMs = frontAgeMs, .takes = ClipHold::Unsure});
+    app::Form1_CheckTrap();
+    EXPECT_EQ(Clips(), Lefts{}) << "a look that found nothing wrong took the clip again";
+    EXPECT_GE(fake::NextCheckMs(), 1000);
+  }
+  for (void (*lose)() : {fake::DropClip, fake::SlipClip}) {
+    fake::ChangeWorld({.takes = ClipHold::Unsure});
+    lose();
+    app::Form1_CheckTrap();
+    EXPECT_EQ(Clips(), Lefts{0});
+    EXPECT_GE(fake::NextCheckMs(), 1000);
+  }
   fake::ChangeWorld({.inFront = false, .takes = ClipHold::Unsure});
   app::Form1_CheckTrap();
   EXPECT_EQ(Clips(), Lefts{-1});
