@@ -1,12 +1,13 @@
-// The four confinement calls of the seam, straight over user32. Our RECT and POINT are
-// user32's in layout, so they pass through by reinterpret_cast.
+// The four confinement calls of the seam, straight over user32, and the clip asked for. Our
+// RECT and POINT are user32's in layout, so they pass through by reinterpret_cast.
+#include "platform/win32/confine_cursor.h"
+
 #include <windows.h>
 
 #include <cstddef>
 #include <cstdint>
 
 #include "platform/platform.h"
-#include "platform/win32/trap_watch.h"
 
 namespace zelkoria::platform {
 
@@ -21,7 +22,18 @@ static_assert(offsetof(POINT, x) == offsetof(::POINT, x) &&
 static_assert(sizeof(::LONG) == sizeof(std::int32_t) && static_cast<::LONG>(-1) < 0);
 
 namespace {
+
+struct Confinement {
+  bool asked = false;  // a rectangle is asked for
+  ::RECT rect{};
+  bool doubted = false;  // the system asks for a new take
+  DWORD takenAt = 0;
+};
+
+Confinement g_confinement;
+
 HWND ToHwnd(WindowHandle window) { return reinterpret_cast<HWND>(window); }
+
 }  // namespace
 
 bool GetClientRect(WindowHandle window, RECT* rect) {
@@ -34,8 +46,27 @@ bool ClientToScreen(WindowHandle window, POINT* point) {
 
 bool ClipCursor(const RECT* rect) {
   const auto* native = reinterpret_cast<const ::RECT*>(rect);
-  win32::NoteClip(native);
+  Confinement& c = g_confinement;
+  c.asked = native != nullptr;
+  if (native != nullptr) c.rect = *native;
+  c.doubted = false;
+  c.takenAt = ::GetTickCount();
   return ::ClipCursor(native) != FALSE;
 }
 
 }  // namespace zelkoria::platform
+
+namespace zelkoria::win32 {
+
+bool ConfinementRect(RECT* rect) {
+  if (platform::g_confinement.asked) *rect = platform::g_confinement.rect;
+  return platform::g_confinement.asked;
+}
+
+bool ConfinementHeld() { return !platform::g_confinement.doubted; }
+
+void DoubtConfinement() { platform::g_confinement.doubted = true; }
+
+DWORD ConfinementTakenAt() { return platform::g_confinement.takenAt; }
+
+}  // namespace zelkoria::win32

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/platform.h"
+#include "platform/win32/confine_cursor.h"
 #include "platform/win32/trap_watch.h"
 #include "platform/win32/wide_text.h"
 #include "platform/win32/window.h"
@@ -46,7 +47,7 @@ void Place(HWND box) {
   ::GetClientRect(form1, &area);
   ::MapWindowPoints(form1, nullptr, reinterpret_cast<POINT*>(&area), 2);
   RECT bounds = area;
-  ClipRect(&bounds);
+  ConfinementRect(&bounds);
   RECT frame{};
   ::GetWindowRect(box, &frame);
   const auto pixels = [](const RECT& r) {

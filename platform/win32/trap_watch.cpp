@@ -15,6 +15,7 @@
 #include <wtsapi32.h>
 
 #include "platform/platform.h"
+#include "platform/win32/confine_cursor.h"
 #include "platform/win32/system_library.h"
 #include "platform/win32/window.h"
 
@@ -22,9 +23,6 @@ namespace zelkoria::win32 {
 namespace {
 
 struct ClipWatch {
-  bool asked = false;  // a rectangle is asked for
-  RECT rect{};
-  bool askAgain = false;  // the system asks for a new take
   bool sessionEnding = false;
   HWND front = nullptr;  // the foreground window at the last look, and since when
   DWORD frontSince = 0;
@@ -32,8 +30,7 @@ struct ClipWatch {
   int timerMs = 0;  // its period: a look that asks for the same again leaves it running
   RECT screen{};    // the virtual screen, read again after a display change
   bool screenRead = false;
-  DWORD takenAt = 0;  // the last take, and the last look the pointer's motion asked for
-  DWORD motionLookAt = 0;
+  DWORD motionLookAt = 0;  // the last look the pointer's motion asked for
 };
 
 // Wine reads the pointer from X only once it has been still for 100 ms; while it moves, Wine
@@ -65,9 +62,9 @@ RECT VirtualScreen() {
 // The system keeps a clip within the screen, and reports it so.
 bool ClipShowsOurs() {
   const RECT screen = VirtualScreen();
-  RECT ours{}, now{};
-  return g_watch.asked && ::IntersectRect(&ours, &g_watch.rect, &screen) && ::GetClipCursor(&now) &&
-         ::EqualRect(&now, &ours);
+  RECT asked{}, ours{}, now{};
+  return ConfinementRect(&asked) && ::IntersectRect(&ours, &asked, &screen) &&
+         ::GetClipCursor(&now) && ::EqualRect(&now, &ours);
 }
 
 // Visible, not minimised, and some of its client area on screen: a clip to a rectangle off the
@@ -91,8 +88,10 @@ bool SystemShowsItsClip() {
 platform::ClipHold Hold() {
   using platform::ClipHold;
   if (!ClipShowsOurs()) return ClipHold::Lost;
+  RECT asked{};
   POINT at{};
-  if (g_watch.askAgain || (::GetCursorPos(&at) && !::PtInRect(&g_watch.rect, at))) {
+  ConfinementRect(&asked);
+  if (!ConfinementHeld() || (::GetCursorPos(&at) && !::PtInRect(&asked, at))) {
     return ClipHold::Slipped;
   }
   if (SystemShowsItsClip()) return ClipHold::Held;
@@ -107,35 +106,27 @@ void CALLBACK CheckDue(HWND, UINT, UINT_PTR, DWORD) { app::Form1_CheckTrap(); }
 
 }  // namespace
 
-void NoteClip(const RECT* rect) {
-  g_watch.asked = rect != nullptr;
-  if (rect != nullptr) g_watch.rect = *rect;
-  g_watch.askAgain = false;
-  g_watch.takenAt = ::GetTickCount();
-}
-
-bool ClipRect(RECT* rect) {
-  if (g_watch.asked) *rect = g_watch.rect;
-  return g_watch.asked;
-}
-
 void RequestTrapCheck() {
   if (HWND form1 = Form1Window()) ::PostMessageW(form1, kCheckTrapMessage, 0, 0);
 }
 
 void AskForClipAgain() {
-  g_watch.askAgain = true;
+  DoubtConfinement();
   g_watch.screenRead = false;  // a display change among the reasons
   RequestTrapCheck();
 }
 
 void NotePointerInput() {
-  if (g_watch.asked && !ClipShowsOurs() && Ours(::GetForegroundWindow())) RequestTrapCheck();
+  RECT asked{};
+  if (ConfinementRect(&asked) && !ClipShowsOurs() && Ours(::GetForegroundWindow())) {
+    RequestTrapCheck();
+  }
 }
 
 void NotePointerMotion() {
   const DWORD now = ::GetTickCount();
-  if (!g_watch.asked || now - g_watch.takenAt < kMotionLookMs ||
+  RECT asked{};
+  if (!ConfinementRect(&asked) || now - ConfinementTakenAt() < kMotionLookMs ||
       now - g_watch.motionLookAt < kMotionLookMs) {
     return;
   }

@@ -10,11 +10,6 @@ namespace zelkoria::win32 {
 // Posted to Form1: the trap keeper looks.
 inline constexpr UINT kCheckTrapMessage = WM_APP + 1;
 
-// The seam's ClipCursor reports every call here: a rectangle to hold, or nullptr to let go.
-void NoteClip(const RECT* rect);
-// The rectangle asked for, if any.
-bool ClipRect(RECT* rect);
-
 // Something may have changed the trap (activation, a move, a resize, the box): a look soon.
 void RequestTrapCheck();
 // The system asks for the clip to be taken again (activation, a display change, the session
