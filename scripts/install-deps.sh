@@ -21,7 +21,7 @@ run_root() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }
 packages=(
   cmake ninja-build g++ pkg-config
   libfltk1.3-dev libgif-dev libx11-dev libxext-dev libxft-dev libfontconfig1-dev
-  libxrender-dev libxcursor-dev libxfixes-dev libxinerama-dev
+  libxrender-dev libxcursor-dev libxfixes-dev libxinerama-dev libxrandr-dev
   fonts-ipafont-gothic
 )
 packages_i386=()
