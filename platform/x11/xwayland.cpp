@@ -5,6 +5,11 @@
 // about its centre), so the confinement lands shifted towards the centre, and the left and top
 // of the client area are out of reach. A second take after the animation places it exactly: an
 // ungrab and a grab make Xwayland ask for a new confinement (a grab on top of ours does not).
+// The animation starts when the compositor shows Form1, which may come well after X maps it, and
+// the pointer is given to Form1 then (or when it first enters): the takes follow each entry of
+// the pointer into Form1, and the first grab. The animation is meant to last a quarter of a
+// second, yet a busy compositor ends it later (a second and more seen headless), so the takes
+// come at growing intervals, the last 8 s after the entry; then nothing runs.
 #include "platform/x11/xwayland.h"
 
 #include <FL/Fl.H>
@@ -19,9 +24,10 @@
 namespace zelkoria::x11 {
 namespace {
 
-// Opening animations last 250 ms in mutter and 150 ms in GNOME Shell; a second leaves room for
-// a busy machine. The pointer is held meanwhile, only not exactly.
-constexpr double kSettleSeconds = 1.0;
+// Seconds after the entry or the first grab. The pointer is held meanwhile, only not exactly.
+constexpr double kTakeAgainAt[] = {0.25, 0.5, 1, 2, 4, 8};
+constexpr int kTakes = sizeof kTakeAgainAt / sizeof kTakeAgainAt[0];
+int g_nextTake = 0;
 
 bool AskXwayland() {
   int eventBase = 0, errorBase = 0;
@@ -42,10 +48,31 @@ bool AskXwayland() {
 
 // Only a confinement still held is taken again: a released or lost one is the keeper's.
 void ConfineAgain(void*) {
+  const int take = g_nextTake++;
+  if (g_nextTake < kTakes) {
+    Fl::add_timeout(kTakeAgainAt[g_nextTake] - kTakeAgainAt[take], ConfineAgain);
+  }
   platform::RECT rect{};
   if (!ConfinementRect(&rect) || !ConfinementHeld()) return;
   XUngrabPointer(fl_display, CurrentTime);
   if (!platform::ClipCursor(&rect)) app::Form1_CheckTrap();
+}
+
+void ConfineAgainLater() {
+  Fl::remove_timeout(ConfineAgain);
+  g_nextTake = 0;
+  Fl::add_timeout(kTakeAgainAt[0], ConfineAgain);
+}
+
+// The compositor gave the pointer to Form1 (not an entry our own grab or ungrab made).
+int OnXEvent(void* raw, void*) {
+  const XEvent& event = *static_cast<const XEvent*>(raw);
+  platform::RECT rect{};
+  if (event.type == EnterNotify && event.xcrossing.mode == NotifyNormal &&
+      ConfinementRect(&rect)) {
+    ConfineAgainLater();
+  }
+  return 0;
 }
 
 }  // namespace
@@ -57,8 +84,9 @@ bool OnXwayland() {
 
 void ConfineAgainOnceSettled() {
   if (!OnXwayland()) return;
-  Fl::remove_timeout(ConfineAgain);
-  Fl::add_timeout(kSettleSeconds, ConfineAgain);
+  static const bool watching = (Fl::add_system_handler(OnXEvent, nullptr), true);
+  (void)watching;
+  ConfineAgainLater();
 }
 
 }  // namespace zelkoria::x11
