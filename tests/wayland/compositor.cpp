@@ -1,6 +1,6 @@
 // Each compositor starts one client of its own once its displays take clients: a shell that
-// writes down the environment it got (DISPLAY, WAYLAND_DISPLAY, ...) and its parent's pid, then
-// sleeps until the compositor is stopped.
+// writes down the environment it got (DISPLAY, WAYLAND_DISPLAY, ...) and its pid, then sleeps
+// until the compositor is stopped.
 #include "compositor.h"
 
 #include <signal.h>
@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "polling.h"
 
@@ -28,6 +29,21 @@ std::string Slurp(const std::string& path) {
 }
 
 bool Alive(int pid) { return pid > 0 && kill(pid, 0) == 0; }
+
+// dbus-run-session's children: the session bus and the compositor, told by their names.
+std::vector<int> ChildrenOf(int pid) {
+  std::vector<int> children;
+  std::ifstream in("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children");
+  for (int child = 0; in >> child;) children.push_back(child);
+  return children;
+}
+
+std::string CommandOf(int pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/comm");
+  std::string name;
+  std::getline(in, name);
+  return name;
+}
 
 // Mutter refuses to start Xwayland unless /tmp/.X11-unix is writable by all (1777, as a booted
 // Debian makes it); an Xvfb started first may have made it 0755.
@@ -65,7 +81,6 @@ void Compositor::Start() {
     std::ofstream script(keeper);
     script << "#!/bin/sh\n"
            << "env > '" << envFile << ".part'\n"
-           << "echo \"PARENT_PID=$PPID\" >> '" << envFile << ".part'\n"
            << "echo \"KEEPER_PID=$$\" >> '" << envFile << ".part'\n"
            << "mv '" << envFile << ".part' '" << envFile << "'\n"
            << "exec sleep 3600\n";
@@ -115,7 +130,6 @@ void Compositor::Start() {
     const auto eq = line.find('=');
     if (eq == std::string::npos) continue;
     const std::string key = line.substr(0, eq), value = line.substr(eq + 1);
-    if (key == "PARENT_PID") compositorPid_ = std::stoi(value);
     if (key == "KEEPER_PID") keeperPid_ = std::stoi(value);
     if (key == "DISPLAY" || key == "WAYLAND_DISPLAY" || key == "XAUTHORITY" ||
         key == "DBUS_SESSION_BUS_ADDRESS") {
@@ -123,16 +137,23 @@ void Compositor::Start() {
     }
   }
   env_["XDG_RUNTIME_DIR"] = runtime;
+  for (const int child : ChildrenOf(session_.pid())) {
+    if (CommandOf(child) == "dbus-daemon") busPid_ = child;
+    else compositorPid_ = child;
+  }
   if (Display().empty()) failure_ = std::string(Name(kind_)) + " started no Xwayland";
 }
 
-// The compositor first (it ends Xwayland, and dbus-run-session then ends its bus), the keeper
-// last if it outlived it.
+// The compositor first: it ends Xwayland, and dbus-run-session then ends its bus and itself.
+// Whatever is left is killed by its pid.
 void Compositor::Stop() {
   if (Alive(compositorPid_)) kill(compositorPid_, SIGTERM);
-  if (session_.Started() && !session_.WaitExit(10s)) {
+  if (session_.Started() && !session_.WaitExit(5s)) {
     if (Alive(compositorPid_)) kill(compositorPid_, SIGKILL);
-    session_.Stop();
+    if (!session_.WaitExit(5s)) {
+      if (Alive(busPid_)) kill(busPid_, SIGKILL);
+      session_.Stop();
+    }
   }
   if (Alive(keeperPid_)) kill(keeperPid_, SIGKILL);
 }

@@ -72,7 +72,9 @@ class WaylandTrap : public ::testing::TestWithParam<CompositorKind> {
   void ExpectPointerFree(const char* after) {
     const std::size_t since = desk_->observer().Count();
     ASSERT_TRUE(desk_->PushToCorner(-1, -1));
-    EXPECT_EQ(desk_->observer().SettledPosition(since, 5s), (Point{0, 0}))
+    // kwin may leave it one pixel short of the screen's corner.
+    const auto at = desk_->observer().SettledPosition(since, 5s);
+    EXPECT_TRUE(at && at->x <= 1 && at->y <= 1)
         << "the pointer is not free " << after << "\n" << desk_->Describe();
   }
 
@@ -121,8 +123,13 @@ TEST_P(WaylandTrap, CommaOnTheEdgeIsReachedAndEndsTheGame) {
   })) << "no box after clicking the comma (client area " << client << ")\n" << desk_->Describe();
   ASSERT_TRUE(desktop::PollUntil(10s, [&] { return desk_->probe().HasFocus(boxes[0]); }))
       << "the comma's box never took the focus";
-  ASSERT_TRUE(desk_->input().Key(kEnterKey));
-  const auto status = desk_->WaitGameExit(10s);
+  // Pressed again while the game runs: the compositor may hand the keyboard to the new box a
+  // moment after X says it has the focus.
+  std::optional<int> status;
+  for (int press = 0; press < 5 && !status; ++press) {
+    ASSERT_TRUE(desk_->input().Key(kEnterKey));
+    status = desk_->WaitGameExit(2s);
+  }
   ASSERT_TRUE(status.has_value()) << "the game still runs after Enter on the comma's box";
   EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
   ExpectPointerFree("after the comma's box");
