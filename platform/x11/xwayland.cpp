@@ -7,9 +7,12 @@
 // ungrab and a grab make Xwayland ask for a new confinement (a grab on top of ours does not).
 // The animation starts when the compositor shows Form1, which may come well after X maps it, and
 // the pointer is given to Form1 then (or when it first enters): the takes follow each entry of
-// the pointer into Form1, and the first grab. The animation is meant to last a quarter of a
-// second, yet a busy compositor ends it later (a second and more seen headless), so the takes
-// come at growing intervals, the last 8 s after the entry; then nothing runs.
+// the pointer into Form1, and the first grab. The first comes at once: Xwayland confines to the
+// surface under the pointer, and there was none of ours at the grab if the pointer was elsewhere
+// (kwin gives a window that appears under a resting pointer that pointer only when it moves).
+// The animation is meant to last a quarter of a second, yet a busy compositor ends it later (a
+// second and more seen headless), so the others come at growing intervals, the last 8 s after
+// the entry; then nothing runs.
 #include "platform/x11/xwayland.h"
 
 #include <FL/Fl.H>
@@ -25,7 +28,7 @@ namespace zelkoria::x11 {
 namespace {
 
 // Seconds after the entry or the first grab. The pointer is held meanwhile, only not exactly.
-constexpr double kTakeAgainAt[] = {0.25, 0.5, 1, 2, 4, 8};
+constexpr double kTakeAgainAt[] = {0, 0.25, 0.5, 1, 2, 4, 8};
 constexpr int kTakes = sizeof kTakeAgainAt / sizeof kTakeAgainAt[0];
 int g_nextTake = 0;
 

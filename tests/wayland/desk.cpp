@@ -104,9 +104,17 @@ std::optional<Rect> Desk::StartGame() {
 std::optional<Desk::Held> Desk::WaitUntilHeldAtTopLeft() {
   std::optional<Rect> client;
   if (!form1_ || !desktop::PollUntil(15s, [&] {
-        if (!PushToCorner(-1, -1)) return false;
         client = probe_->RootRect(*form1_);
-        return client && probe_->Pointer() == Point{client->x, client->y};
+        const std::size_t before = observer_->Count();
+        if (!client || !PushToCorner(-1, -1)) return false;
+        if (observer_->NextPosition(before, 0ms)) {
+          // Out before the game had the pointer (kwin gives it at its first motion over Form1):
+          // back over Form1, as a player would come back.
+          const auto at = observer_->SettledPosition(before, 2s);
+          if (at) input_->Move(client->x + client->width / 2 - at->x, client->y + client->height / 2 - at->y);
+          return false;
+        }
+        return probe_->Pointer() == Point{client->x, client->y};
       }, 50ms)) {
     return std::nullopt;
   }

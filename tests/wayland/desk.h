@@ -43,9 +43,10 @@ class Desk {
   // it); its client area in screen coordinates then.
   std::optional<desktop::Rect> StartGame();
   // Waits until the pointer pushed to the client area's top-left corner is seen there through
-  // X (where it is honest: over the game's own surface). The client area is read afresh each
-  // time, as the compositor may still place Form1: the one it was held to, and how long after
-  // the start that was.
+  // X (where it is honest: over the game's own surface) and not by the observer. A pointer that
+  // got out before the game first had it is brought back over Form1. The client area is read
+  // afresh each time, as the compositor may still place Form1: the one it was held to, and how
+  // long after the start that was.
   struct Held {
     desktop::Rect client;
     std::chrono::milliseconds afterStart;
