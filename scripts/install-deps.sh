@@ -5,8 +5,10 @@
 #   scripts/install-deps.sh --test   also the tests', benchmarks' and packages' needs: GoogleTest,
 #                                    Xvfb, openbox and fluxbox (a manager that lets other clients
 #                                    resize a fixed-size window), both MinGW-w64 cross compilers
-#                                    and Wine (32- and 64-bit), libpng for the icon generator, and
-#                                    Debian's packaging and checking tools
+#                                    and Wine (32- and 64-bit), libpng for the icon generator,
+#                                    Debian's packaging and checking tools, and the Wayland tests'
+#                                    compositors (mutter, kwin_wayland, Xwayland) with what their
+#                                    observer and input clients build from
 set -euo pipefail
 
 want_test=0
@@ -40,6 +42,10 @@ if [ "$want_test" -eq 1 ]; then
     # What Wine loads to clip the cursor (XInput2 above all); Wine does not pull these in.
     libxi6 libxext6 libxrender1 libxrandr2 libxcursor1 libxinerama1 libxfixes3 libxcomposite1
     libxxf86vm1 libfreetype6 libfontconfig1
+    # The Wayland tests (tests/wayland/): GNOME's and Plasma's compositors headless with Xwayland,
+    # a private session bus, and the client library, protocols and GIO their helpers build on.
+    mutter kwin-wayland xwayland dbus-daemon
+    libwayland-dev wayland-protocols plasma-wayland-protocols libglib2.0-dev
   )
   # Wine's 32-bit half and the same X libraries for it. They install on a machine whose kernel
   # cannot run them; the Wine tests then play the 64-bit build instead.
