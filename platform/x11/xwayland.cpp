@@ -71,8 +71,7 @@ void ConfineAgainLater() {
 int OnXEvent(void* raw, void*) {
   const XEvent& event = *static_cast<const XEvent*>(raw);
   platform::RECT rect{};
-  if (event.type == EnterNotify && event.xcrossing.mode == NotifyNormal &&
-      ConfinementRect(&rect)) {
+  if (event.type == EnterNotify && event.xcrossing.mode == NotifyNormal && ConfinementRect(&rect)) {
     ConfineAgainLater();
   }
   return 0;

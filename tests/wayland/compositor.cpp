@@ -48,7 +48,7 @@ std::string CommandOf(int pid) {
 // Mutter refuses to start Xwayland unless /tmp/.X11-unix is writable by all (1777, as a booted
 // Debian makes it); an Xvfb started first may have made it 0755.
 void LetEveryoneWriteX11Sockets() {
-  struct stat info{};
+  struct stat info {};
   if (stat("/tmp/.X11-unix", &info) == 0 && (info.st_mode & 01777) != 01777 && geteuid() == 0) {
     chmod("/tmp/.X11-unix", 01777);
   }
@@ -110,16 +110,16 @@ void Compositor::Start() {
     fs::permissions(copy, fs::perms::owner_all);
     env["KWIN_WAYLAND_NO_PERMISSION_CHECKS"] = "1";
     env["QT_QPA_PLATFORM"] = std::nullopt;
-    argv.insert(argv.end(), {copy, "--virtual", "--xwayland", "--width", "1024", "--height",
-                             "768", "--socket", "wayland-zelkoria", keeper});
+    argv.insert(argv.end(), {copy, "--virtual", "--xwayland", "--width", "1024", "--height", "768",
+                             "--socket", "wayland-zelkoria", keeper});
   }
   session_ = desktop::Child::Spawn(argv, env, dir_ + "/compositor.log");
   if (!session_.Started()) {
     failure_ = "cannot start dbus-run-session (install dbus-daemon)";
     return;
   }
-  if (!desktop::PollUntil(60s, [&] { return fs::exists(envFile) || !session_.Running(); },
-                          50ms) ||
+  if (!desktop::PollUntil(
+          60s, [&] { return fs::exists(envFile) || !session_.Running(); }, 50ms) ||
       !fs::exists(envFile)) {
     failure_ = std::string(Name(kind_)) +
                (session_.Running() ? " did not start its client in 60 s" : " ended at its start");
@@ -138,8 +138,10 @@ void Compositor::Start() {
   }
   env_["XDG_RUNTIME_DIR"] = runtime;
   for (const int child : ChildrenOf(session_.pid())) {
-    if (CommandOf(child) == "dbus-daemon") busPid_ = child;
-    else compositorPid_ = child;
+    if (CommandOf(child) == "dbus-daemon")
+      busPid_ = child;
+    else
+      compositorPid_ = child;
   }
   if (Display().empty()) failure_ = std::string(Name(kind_)) + " started no Xwayland";
 }

@@ -40,9 +40,10 @@ class Compositor {
   std::string dir_;
   std::string failure_;
   desktop::Child session_;  // dbus-run-session, parent of the compositor
-  int compositorPid_ = -1;  // the compositor itself, and its session bus: dbus-run-session's children
+  int compositorPid_ =
+      -1;  // the compositor itself, and its session bus: dbus-run-session's children
   int busPid_ = -1;
-  int keeperPid_ = -1;      // the client it starts, which only keeps it running
+  int keeperPid_ = -1;  // the client it starts, which only keeps it running
   desktop::EnvChanges env_;
 };
 

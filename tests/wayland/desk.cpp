@@ -50,14 +50,15 @@ Desk::Desk(CompositorKind kind, const std::string& dir) : dir_(dir) {
     return;
   }
   input_ = std::make_unique<PlayerInput>(ThePrograms().input,
-                                         kind == CompositorKind::Mutter ? "--mutter" : "--kwin", env,
-                                         dir + "/input.log");
+                                         kind == CompositorKind::Mutter ? "--mutter" : "--kwin",
+                                         env, dir + "/input.log");
   if (!input_->Ready()) {
     failure_ = "the input driver did not start: " + Slurp(dir + "/input.log");
     return;
   }
   probe_ = std::make_unique<desktop::XProbe>(compositor_->Display());
-  if (probe_->display() == nullptr) failure_ = "cannot open Xwayland's display " + compositor_->Display();
+  if (probe_->display() == nullptr)
+    failure_ = "cannot open Xwayland's display " + compositor_->Display();
 }
 
 // The game and the clients first, the compositor last.
@@ -92,10 +93,13 @@ std::optional<Rect> Desk::StartGame() {
   // Shown to X is not yet on screen, and kwin gives a window that appears under a resting
   // pointer that pointer only at its next motion: the player's hand trembles (one pixel there
   // and back) until the observer has lost the pointer.
-  if (client && !desktop::PollUntil(10s, [&] {
-        return observer_->LeftSince(gameStartEvent_, 0ms) ||
-               (input_->Move(1, 0) && input_->Move(-1, 0) && false);
-      }, 50ms)) {
+  if (client && !desktop::PollUntil(
+                    10s,
+                    [&] {
+                      return observer_->LeftSince(gameStartEvent_, 0ms) ||
+                             (input_->Move(1, 0) && input_->Move(-1, 0) && false);
+                    },
+                    50ms)) {
     return std::nullopt;
   }
   return client;
@@ -103,19 +107,24 @@ std::optional<Rect> Desk::StartGame() {
 
 std::optional<Desk::Held> Desk::WaitUntilHeldAtTopLeft() {
   std::optional<Rect> client;
-  if (!form1_ || !desktop::PollUntil(15s, [&] {
-        client = probe_->RootRect(*form1_);
-        const std::size_t before = observer_->Count();
-        if (!client || !PushToCorner(-1, -1)) return false;
-        if (observer_->NextPosition(before, 0ms)) {
-          // Out before the game had the pointer (kwin gives it at its first motion over Form1):
-          // back over Form1, as a player would come back.
-          const auto at = observer_->SettledPosition(before, 2s);
-          if (at) input_->Move(client->x + client->width / 2 - at->x, client->y + client->height / 2 - at->y);
-          return false;
-        }
-        return probe_->Pointer() == Point{client->x, client->y};
-      }, 50ms)) {
+  if (!form1_ || !desktop::PollUntil(
+                     15s,
+                     [&] {
+                       client = probe_->RootRect(*form1_);
+                       const std::size_t before = observer_->Count();
+                       if (!client || !PushToCorner(-1, -1)) return false;
+                       if (observer_->NextPosition(before, 0ms)) {
+                         // Out before the game had the pointer (kwin gives it at its first motion
+                         // over Form1): back over Form1, as a player would come back.
+                         const auto at = observer_->SettledPosition(before, 2s);
+                         if (at)
+                           input_->Move(client->x + client->width / 2 - at->x,
+                                        client->y + client->height / 2 - at->y);
+                         return false;
+                       }
+                       return probe_->Pointer() == Point{client->x, client->y};
+                     },
+                     50ms)) {
     return std::nullopt;
   }
   return Held{*client, std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -136,8 +145,8 @@ void Desk::StopOtherWindow() { other_.reset(); }
 
 std::string Desk::Describe() {
   std::ostringstream out;
-  out << "compositor " << Name(compositor_->kind()) << "; observer: " << observer_->Describe(gameStartEvent_)
-      << "\nX windows:\n"
+  out << "compositor " << Name(compositor_->kind())
+      << "; observer: " << observer_->Describe(gameStartEvent_) << "\nX windows:\n"
       << (probe_ ? probe_->DescribeWindows() : "") << "\ngame log: " << Slurp(dir_ + "/game.log");
   return out.str();
 }

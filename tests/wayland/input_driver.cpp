@@ -6,16 +6,15 @@
 //   move DX DY        relative pointer motion
 //   button CODE 0|1   a pointer button (Linux code: 272 is the left one) released or pressed
 //   key CODE 0|1      a key (Linux code) released or pressed
+#include <fcntl.h>
 #include <gio/gio.h>
 #include <wayland-client.h>
 
-#include <fcntl.h>
-
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <iostream>
 #include <memory>
-#include <fstream>
 #include <sstream>
 #include <string>
 
@@ -65,15 +64,15 @@ class MutterInput : public Input {
   GVariant* Call(const char* path, const char* interface, const char* method, GVariant* args,
                  const GVariantType* replyType) {
     GError* error = nullptr;
-    GVariant* reply = g_dbus_connection_call_sync(
-        bus_, "org.gnome.Mutter.RemoteDesktop", path, interface, method, args, replyType,
-        G_DBUS_CALL_FLAGS_NONE, 10000, nullptr, &error);
+    GVariant* reply = g_dbus_connection_call_sync(bus_, "org.gnome.Mutter.RemoteDesktop", path,
+                                                  interface, method, args, replyType,
+                                                  G_DBUS_CALL_FLAGS_NONE, 10000, nullptr, &error);
     if (reply == nullptr) Fail(error);
     return reply;
   }
   bool Session(const char* method, GVariant* args) {
-    GVariant* reply = Call(session_.c_str(), "org.gnome.Mutter.RemoteDesktop.Session", method,
-                           args, nullptr);
+    GVariant* reply =
+        Call(session_.c_str(), "org.gnome.Mutter.RemoteDesktop.Session", method, args, nullptr);
     if (reply == nullptr) return false;
     g_variant_unref(reply);
     return true;
@@ -92,12 +91,14 @@ class KwinInput : public Input {
     static const wl_registry_listener listener = {Global, [](void*, wl_registry*, uint32_t) {}};
     wl_registry_add_listener(registry, &listener, this);
     wl_display_roundtrip(display_);
-    if (fake_ == nullptr) return Say("no org_kde_kwin_fake_input (KWIN_WAYLAND_NO_PERMISSION_CHECKS=1?)");
+    if (fake_ == nullptr)
+      return Say("no org_kde_kwin_fake_input (KWIN_WAYLAND_NO_PERMISSION_CHECKS=1?)");
     org_kde_kwin_fake_input_authenticate(fake_, "zelkoria tests", "play the game as a player");
     return Sync();
   }
   bool Move(double dx, double dy) override {
-    org_kde_kwin_fake_input_pointer_motion(fake_, wl_fixed_from_double(dx), wl_fixed_from_double(dy));
+    org_kde_kwin_fake_input_pointer_motion(fake_, wl_fixed_from_double(dx),
+                                           wl_fixed_from_double(dy));
     return Sync();
   }
   bool Button(unsigned code, bool pressed) override {

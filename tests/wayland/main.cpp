@@ -11,9 +11,12 @@ int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
   wayland_e2e::Programs& programs = wayland_e2e::ThePrograms();
   for (int i = 1; i + 1 < argc; i += 2) {
-    if (std::strcmp(argv[i], "--game") == 0) programs.game = argv[i + 1];
-    else if (std::strcmp(argv[i], "--observer") == 0) programs.observer = argv[i + 1];
-    else if (std::strcmp(argv[i], "--input") == 0) programs.input = argv[i + 1];
+    if (std::strcmp(argv[i], "--game") == 0)
+      programs.game = argv[i + 1];
+    else if (std::strcmp(argv[i], "--observer") == 0)
+      programs.observer = argv[i + 1];
+    else if (std::strcmp(argv[i], "--input") == 0)
+      programs.input = argv[i + 1];
   }
   if (programs.game.empty() || programs.observer.empty() || programs.input.empty()) {
     std::cerr << "usage: zelkoria_e2e_wayland [gtest flags] --game PROGRAM --observer PROGRAM"

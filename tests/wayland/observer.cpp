@@ -52,7 +52,8 @@ wl_buffer* MakeBuffer(Observer& o, int width, int height) {
   for (int i = 0; i < width * height; ++i) pixels[i] = 0xff303840;
   munmap(data, size);
   wl_shm_pool* pool = wl_shm_create_pool(o.shm, fd, size);
-  wl_buffer* buffer = wl_shm_pool_create_buffer(pool, 0, width, height, stride, WL_SHM_FORMAT_XRGB8888);
+  wl_buffer* buffer =
+      wl_shm_pool_create_buffer(pool, 0, width, height, stride, WL_SHM_FORMAT_XRGB8888);
   wl_shm_pool_destroy(pool);
   close(fd);
   return buffer;
@@ -70,9 +71,9 @@ void PointerButton(void*, wl_pointer*, uint32_t, uint32_t, uint32_t button, uint
 }
 void PointerAxis(void*, wl_pointer*, uint32_t, uint32_t, wl_fixed_t) {}
 // Bound at version 3: no frame or axis detail events come.
-const wl_pointer_listener kPointerListener = {PointerEnter, PointerLeave, PointerMotion,
-                                              PointerButton, PointerAxis, nullptr, nullptr,
-                                              nullptr, nullptr, nullptr};
+const wl_pointer_listener kPointerListener = {
+    PointerEnter, PointerLeave, PointerMotion, PointerButton, PointerAxis,
+    nullptr,      nullptr,      nullptr,       nullptr,       nullptr};
 
 void SeatCapabilities(void* data, wl_seat* seat, uint32_t capabilities) {
   auto& o = *static_cast<Observer*>(data);
@@ -93,7 +94,8 @@ void ToplevelConfigure(void* data, xdg_toplevel*, int32_t width, int32_t height,
 }
 void ToplevelClose(void*, xdg_toplevel*) {}
 // xdg_wm_base version 1: no bounds or capabilities come.
-const xdg_toplevel_listener kToplevelListener = {ToplevelConfigure, ToplevelClose, nullptr, nullptr};
+const xdg_toplevel_listener kToplevelListener = {ToplevelConfigure, ToplevelClose, nullptr,
+                                                 nullptr};
 
 void SurfaceConfigure(void* data, xdg_surface* surface, uint32_t serial) {
   auto& o = *static_cast<Observer*>(data);
@@ -117,11 +119,13 @@ const xdg_surface_listener kSurfaceListener = {SurfaceConfigure};
 void Global(void* data, wl_registry* registry, uint32_t name, const char* interface, uint32_t) {
   auto& o = *static_cast<Observer*>(data);
   if (std::strcmp(interface, wl_compositor_interface.name) == 0) {
-    o.compositor = static_cast<wl_compositor*>(wl_registry_bind(registry, name, &wl_compositor_interface, 4));
+    o.compositor =
+        static_cast<wl_compositor*>(wl_registry_bind(registry, name, &wl_compositor_interface, 4));
   } else if (std::strcmp(interface, wl_shm_interface.name) == 0) {
     o.shm = static_cast<wl_shm*>(wl_registry_bind(registry, name, &wl_shm_interface, 1));
   } else if (std::strcmp(interface, xdg_wm_base_interface.name) == 0) {
-    o.wmBase = static_cast<xdg_wm_base*>(wl_registry_bind(registry, name, &xdg_wm_base_interface, 1));
+    o.wmBase =
+        static_cast<xdg_wm_base*>(wl_registry_bind(registry, name, &xdg_wm_base_interface, 1));
     xdg_wm_base_add_listener(o.wmBase, &kWmBaseListener, &o);
   } else if (std::strcmp(interface, wl_seat_interface.name) == 0 && o.seat == nullptr) {
     o.seat = static_cast<wl_seat*>(wl_registry_bind(registry, name, &wl_seat_interface, 3));
@@ -144,7 +148,8 @@ int main() {
   wl_registry_add_listener(registry, &kRegistryListener, &o);
   wl_display_roundtrip(display);
   if (o.compositor == nullptr || o.shm == nullptr || o.wmBase == nullptr || o.seat == nullptr) {
-    std::fprintf(stderr, "observer: the compositor lacks wl_compositor, wl_shm, xdg_wm_base or wl_seat\n");
+    std::fprintf(stderr,
+                 "observer: the compositor lacks wl_compositor, wl_shm, xdg_wm_base or wl_seat\n");
     return 1;
   }
   o.surface = wl_compositor_create_surface(o.compositor);

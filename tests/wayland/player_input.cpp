@@ -25,11 +25,13 @@ PlayerInput::PlayerInput(const std::string& program, const std::string& which,
   child_ = desktop::Child::Spawn({program, which}, env, logPath, fds[0]);
   close(fds[0]);
   pipe_ = fds[1];
-  ready_ = desktop::PollUntil(15s, [&] {
-    std::ifstream in(logPath_);
-    std::string word;
-    return (in >> word && word == "ready") || !child_.Running();
-  }) && child_.Running();
+  ready_ = desktop::PollUntil(15s,
+                              [&] {
+                                std::ifstream in(logPath_);
+                                std::string word;
+                                return (in >> word && word == "ready") || !child_.Running();
+                              }) &&
+           child_.Running();
 }
 
 PlayerInput::~PlayerInput() {
@@ -54,10 +56,13 @@ bool PlayerInput::Send(const std::vector<std::string>& commands) {
   if (write(pipe_, text.data(), text.size()) != static_cast<ssize_t>(text.size())) return false;
   sent_ += static_cast<int>(commands.size());
   int answers = 0;
-  desktop::PollUntil(10s, [&] {
-    answers = Answers();
-    return answers < 0 || answers >= sent_;
-  }, 2ms);
+  desktop::PollUntil(
+      10s,
+      [&] {
+        answers = Answers();
+        return answers < 0 || answers >= sent_;
+      },
+      2ms);
   return answers >= sent_;
 }
 
@@ -67,7 +72,8 @@ bool PlayerInput::Move(int dx, int dy) {
 
 bool PlayerInput::Push(int dx, int dy) {
   std::vector<std::string> steps;
-  const std::string stride = "move " + std::to_string(10 * Sign(dx)) + " " + std::to_string(10 * Sign(dy));
+  const std::string stride =
+      "move " + std::to_string(10 * Sign(dx)) + " " + std::to_string(10 * Sign(dy));
   const std::string pixel = "move " + std::to_string(Sign(dx)) + " " + std::to_string(Sign(dy));
   for (int i = 0; i < 110; ++i) steps.push_back(stride);
   for (int i = 0; i < 12; ++i) steps.push_back(pixel);

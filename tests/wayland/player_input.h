@@ -15,8 +15,8 @@ inline constexpr int kEnterKey = 28;     // KEY_ENTER
 
 class PlayerInput {
  public:
-  PlayerInput(const std::string& program, const std::string& which,
-              const desktop::EnvChanges& env, const std::string& logPath);
+  PlayerInput(const std::string& program, const std::string& which, const desktop::EnvChanges& env,
+              const std::string& logPath);
   ~PlayerInput();
   PlayerInput(const PlayerInput&) = delete;
   PlayerInput& operator=(const PlayerInput&) = delete;

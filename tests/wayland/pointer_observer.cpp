@@ -43,13 +43,16 @@ std::vector<PointerEvent> PointerObserver::Events() {
 std::optional<desktop::Point> PointerObserver::NextPosition(std::size_t since,
                                                             std::chrono::milliseconds limit) {
   std::optional<desktop::Point> found;
-  desktop::PollUntil(limit, [&] {
-    const auto events = Events();
-    for (std::size_t i = since; i < events.size() && !found; ++i) {
-      if (events[i].what == "enter" || events[i].what == "motion") found = events[i].at;
-    }
-    return found.has_value();
-  }, 10ms);
+  desktop::PollUntil(
+      limit,
+      [&] {
+        const auto events = Events();
+        for (std::size_t i = since; i < events.size() && !found; ++i) {
+          if (events[i].what == "enter" || events[i].what == "motion") found = events[i].at;
+        }
+        return found.has_value();
+      },
+      10ms);
   return found;
 }
 
@@ -58,27 +61,33 @@ std::optional<desktop::Point> PointerObserver::SettledPosition(std::size_t since
   std::optional<desktop::Point> last;
   std::size_t seen = 0;
   int quiet = 0;
-  desktop::PollUntil(limit, [&] {
-    const auto events = Events();
-    if (events.size() == seen && last) return ++quiet >= 10;
-    quiet = 0;
-    seen = events.size();
-    for (std::size_t i = since; i < events.size(); ++i) {
-      if (events[i].what == "enter" || events[i].what == "motion") last = events[i].at;
-    }
-    return false;
-  }, 20ms);
+  desktop::PollUntil(
+      limit,
+      [&] {
+        const auto events = Events();
+        if (events.size() == seen && last) return ++quiet >= 10;
+        quiet = 0;
+        seen = events.size();
+        for (std::size_t i = since; i < events.size(); ++i) {
+          if (events[i].what == "enter" || events[i].what == "motion") last = events[i].at;
+        }
+        return false;
+      },
+      20ms);
   return last;
 }
 
 bool PointerObserver::LeftSince(std::size_t since, std::chrono::milliseconds limit) {
-  return desktop::PollUntil(limit, [&] {
-    const auto events = Events();
-    for (std::size_t i = since; i < events.size(); ++i) {
-      if (events[i].what == "leave") return true;
-    }
-    return false;
-  }, 10ms);
+  return desktop::PollUntil(
+      limit,
+      [&] {
+        const auto events = Events();
+        for (std::size_t i = since; i < events.size(); ++i) {
+          if (events[i].what == "leave") return true;
+        }
+        return false;
+      },
+      10ms);
 }
 
 std::string PointerObserver::Describe(std::size_t since) {

@@ -13,8 +13,8 @@
 namespace wayland_e2e {
 
 struct PointerEvent {
-  std::string what;  // enter, motion, leave, button
-  desktop::Point at{};  // enter, motion
+  std::string what;             // enter, motion, leave, button
+  desktop::Point at{};          // enter, motion
   int button = 0, pressed = 0;  // button
 };
 

@@ -40,8 +40,10 @@ class WaylandTrap : public ::testing::TestWithParam<CompositorKind> {
   }
   void TearDown() override {
     desk_.reset();
-    if (!HasFailure()) std::filesystem::remove_all(dir_);
-    else std::cerr << "[ e2e ] logs kept in " << dir_ << "\n";
+    if (!HasFailure())
+      std::filesystem::remove_all(dir_);
+    else
+      std::cerr << "[ e2e ] logs kept in " << dir_ << "\n";
   }
 
   // The game started under the resting pointer, with the trap seen to hold at the top-left.
@@ -52,7 +54,8 @@ class WaylandTrap : public ::testing::TestWithParam<CompositorKind> {
     const auto held = desk_->WaitUntilHeldAtTopLeft();
     EXPECT_TRUE(held.has_value())
         << "the pointer pushed up and left never reached the client area's corner (X reads "
-        << desk_->probe().Pointer() << ")\n" << desk_->Describe();
+        << desk_->probe().Pointer() << ")\n"
+        << desk_->Describe();
     if (!held) return {};
     EXPECT_TRUE(rest && held->client.Contains(*rest))
         << "the pointer rested at " << *rest << ", not over Form1's client area " << held->client;
@@ -74,8 +77,8 @@ class WaylandTrap : public ::testing::TestWithParam<CompositorKind> {
     ASSERT_TRUE(desk_->PushToCorner(-1, -1));
     // kwin may leave it one pixel short of the screen's corner.
     const auto at = desk_->observer().SettledPosition(since, 5s);
-    EXPECT_TRUE(at && at->x <= 1 && at->y <= 1)
-        << "the pointer is not free " << after << "\n" << desk_->Describe();
+    EXPECT_TRUE(at && at->x <= 1 && at->y <= 1) << "the pointer is not free " << after << "\n"
+                                                << desk_->Describe();
   }
 
   std::string dir_;
@@ -90,8 +93,14 @@ struct Stop {
 
 // Two corners reach all four edges: each push goes along x, then along y.
 const Stop kStops[] = {
-    {"top-left", -1, -1, [](const Rect& r) { return Point{r.x, r.y}; }},
-    {"bottom-right", 1, 1, [](const Rect& r) { return Point{r.Right(), r.Bottom()}; }},
+    {"top-left", -1, -1,
+     [](const Rect& r) {
+       return Point{r.x, r.y};
+     }},
+    {"bottom-right", 1, 1,
+     [](const Rect& r) {
+       return Point{r.Right(), r.Bottom()};
+     }},
 };
 
 TEST_P(WaylandTrap, PointerStopsAtEachEdgeOfTheClientAreaAndNothingElseGetsIt) {
@@ -106,7 +115,8 @@ TEST_P(WaylandTrap, PointerStopsAtEachEdgeOfTheClientAreaAndNothingElseGetsIt) {
     EXPECT_EQ(desk_->observer().Describe(since), "")
         << "the observer got the pointer while the game held it";
     EXPECT_EQ(KillAndReadHeldPointer(desk_->observer().Count()), stop.expected(client))
-        << "client area " << client << "\n" << desk_->Describe();
+        << "client area " << client << "\n"
+        << desk_->Describe();
   }
 }
 
@@ -117,10 +127,13 @@ TEST_P(WaylandTrap, CommaOnTheEdgeIsReachedAndEndsTheGame) {
   ASSERT_TRUE(desk_->input().Move(desktop::kLabel1.at.x, desktop::kLabel1.at.y));
   ASSERT_TRUE(desk_->input().Click());
   std::vector<Window> boxes;
-  ASSERT_TRUE(desktop::PollUntil(10s, [&] {
-    boxes = desk_->probe().FindBoxes(*desk_->Form1());
-    return boxes.size() == 1;
-  })) << "no box after clicking the comma (client area " << client << ")\n" << desk_->Describe();
+  ASSERT_TRUE(desktop::PollUntil(10s,
+                                 [&] {
+                                   boxes = desk_->probe().FindBoxes(*desk_->Form1());
+                                   return boxes.size() == 1;
+                                 }))
+      << "no box after clicking the comma (client area " << client << ")\n"
+      << desk_->Describe();
   ASSERT_TRUE(desktop::PollUntil(10s, [&] { return desk_->probe().HasFocus(boxes[0]); }))
       << "the comma's box never took the focus";
   // Pressed again while the game runs: the compositor may hand the keyboard to the new box a
@@ -158,7 +171,8 @@ TEST_P(WaylandTrap, HoldsAgainAfterAnotherWindowHadTheFocus) {
       << "the new window did not take the focus";
   desk_->StopOtherWindow();
   ASSERT_TRUE(desktop::PollUntil(10s, [&] { return desk_->probe().HasFocus(*desk_->Form1()); }))
-      << "the focus did not come back to Form1\n" << desk_->Describe();
+      << "the focus did not come back to Form1\n"
+      << desk_->Describe();
   // Back over the game, wherever the pointer went meanwhile.
   ASSERT_TRUE(desk_->PushToCorner(-1, -1));
   ASSERT_TRUE(desk_->input().Move(client.x + client.width / 2, client.y + client.height / 2));
@@ -167,7 +181,8 @@ TEST_P(WaylandTrap, HoldsAgainAfterAnotherWindowHadTheFocus) {
   }
   ASSERT_TRUE(desk_->PushToCorner(-1, -1));
   EXPECT_EQ(KillAndReadHeldPointer(desk_->observer().Count()), (Point{client.x, client.y}))
-      << "client area " << client << "\n" << desk_->Describe();
+      << "client area " << client << "\n"
+      << desk_->Describe();
 }
 
 INSTANTIATE_TEST_SUITE_P(Compositors, WaylandTrap,
