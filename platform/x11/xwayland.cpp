@@ -23,6 +23,7 @@
 
 #include "platform/platform.h"
 #include "platform/x11/confine_cursor.h"
+#include "platform/x11/window.h"
 
 namespace zelkoria::x11 {
 namespace {
@@ -49,14 +50,36 @@ bool AskXwayland() {
   return found;
 }
 
-// Only a confinement still held is taken again: a released or lost one is the keeper's.
+// The top-level window under the pointer is Form1's (its frame's): not a message box over it.
+bool PointerOverForm1() {
+  const Form1Window* form1 = TheForm1();
+  if (form1 == nullptr) return false;
+  const Window root = DefaultRootWindow(fl_display);
+  Window top = fl_xid(form1);
+  for (;;) {
+    Window rootOut = None, parent = None, *children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(fl_display, top, &rootOut, &parent, &children, &count)) return false;
+    if (children != nullptr) XFree(children);
+    if (parent == root || parent == None) break;
+    top = parent;
+  }
+  Window rootOut = None, child = None;
+  int rootX = 0, rootY = 0, x = 0, y = 0;
+  unsigned int mask = 0;
+  return XQueryPointer(fl_display, root, &rootOut, &child, &rootX, &rootY, &x, &y, &mask) &&
+         child == top;
+}
+
+// Only a confinement still held is taken again (a released or lost one is the keeper's), and
+// only over Form1: Xwayland confines to the surface under the pointer.
 void ConfineAgain(void*) {
   const int take = g_nextTake++;
   if (g_nextTake < kTakes) {
     Fl::add_timeout(kTakeAgainAt[g_nextTake] - kTakeAgainAt[take], ConfineAgain);
   }
   platform::RECT rect{};
-  if (!ConfinementRect(&rect) || !ConfinementHeld()) return;
+  if (!ConfinementRect(&rect) || !ConfinementHeld() || !PointerOverForm1()) return;
   XUngrabPointer(fl_display, CurrentTime);
   if (!platform::ClipCursor(&rect)) app::Form1_CheckTrap();
 }
@@ -67,11 +90,14 @@ void ConfineAgainLater() {
   Fl::add_timeout(kTakeAgainAt[0], ConfineAgain);
 }
 
-// The compositor gave the pointer to Form1 (not an entry our own grab or ungrab made).
+// The compositor gave the pointer to Form1 (not an entry our own grab or ungrab made). Not a
+// message box: Xwayland would confine to the surface under the pointer, the box's.
 int OnXEvent(void* raw, void*) {
   const XEvent& event = *static_cast<const XEvent*>(raw);
+  const Form1Window* form1 = TheForm1();
   platform::RECT rect{};
-  if (event.type == EnterNotify && event.xcrossing.mode == NotifyNormal && ConfinementRect(&rect)) {
+  if (event.type == EnterNotify && event.xcrossing.mode == NotifyNormal && form1 != nullptr &&
+      event.xcrossing.window == fl_xid(form1) && ConfinementRect(&rect)) {
     ConfineAgainLater();
   }
   return 0;
