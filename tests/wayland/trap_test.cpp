@@ -92,16 +92,10 @@ struct Stop {
 };
 
 // Two corners reach all four edges: each push goes along x, then along y.
-const Stop kStops[] = {
-    {"top-left", -1, -1,
-     [](const Rect& r) {
-       return Point{r.x, r.y};
-     }},
-    {"bottom-right", 1, 1,
-     [](const Rect& r) {
-       return Point{r.Right(), r.Bottom()};
-     }},
-};
+Point TopLeft(const Rect& r) { return {r.x, r.y}; }
+Point BottomRight(const Rect& r) { return {r.Right(), r.Bottom()}; }
+
+const Stop kStops[] = {{"top-left", -1, -1, TopLeft}, {"bottom-right", 1, 1, BottomRight}};
 
 TEST_P(WaylandTrap, PointerStopsAtEachEdgeOfTheClientAreaAndNothingElseGetsIt) {
   for (const Stop& stop : kStops) {
@@ -109,6 +103,7 @@ TEST_P(WaylandTrap, PointerStopsAtEachEdgeOfTheClientAreaAndNothingElseGetsIt) {
     const Rect client = StartTrapped();
     ASSERT_FALSE(HasFailure());
     const std::size_t since = desk_->observer().Count();
+    // Into the corner, then along the whole edge and back: nowhere out.
     ASSERT_TRUE(desk_->PushToCorner(stop.dx, stop.dy));
     ASSERT_TRUE(desk_->PushToCorner(-stop.dx, 0));
     ASSERT_TRUE(desk_->PushToCorner(stop.dx, 0));
