@@ -46,10 +46,13 @@ std::string CommandOf(int pid) {
 }
 
 // Mutter refuses to start Xwayland unless /tmp/.X11-unix is writable by all (1777, as a booted
-// Debian makes it); an Xvfb started first may have made it 0755.
+// Debian makes it); an Xvfb started first may have made it 0755, and a fresh machine may have
+// none yet.
 void LetEveryoneWriteX11Sockets() {
+  if (geteuid() != 0) return;
+  mkdir("/tmp/.X11-unix", 01777);
   struct stat info {};
-  if (stat("/tmp/.X11-unix", &info) == 0 && (info.st_mode & 01777) != 01777 && geteuid() == 0) {
+  if (stat("/tmp/.X11-unix", &info) == 0 && (info.st_mode & 01777) != 01777) {
     chmod("/tmp/.X11-unix", 01777);
   }
 }
