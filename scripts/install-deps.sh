@@ -9,7 +9,9 @@
 #                                      Xvfb, openbox and fluxbox (a manager that lets other clients
 #                                      resize a fixed-size window), both MinGW-w64 cross compilers
 #                                      and Wine (32- and 64-bit), libpng for the icon generator, and
-#                                      Debian's packaging and checking tools
+#                                      Debian's packaging and checking tools, and the Wayland
+#                                      tests' compositors (mutter, kwin_wayland, Xwayland) with
+#                                      what their observer and input clients build from
 set -euo pipefail
 
 want_package=0 want_test=0
@@ -25,7 +27,7 @@ run_root() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }
 packages=(
   cmake ninja-build g++ pkg-config
   libfltk1.3-dev libgif-dev libx11-dev libxext-dev libxft-dev libfontconfig1-dev
-  libxrender-dev libxcursor-dev libxfixes-dev libxinerama-dev libxss-dev
+  libxrender-dev libxcursor-dev libxfixes-dev libxinerama-dev libxss-dev libxrandr-dev
   fonts-ipafont-gothic
 )
 packages_i386=()
@@ -53,6 +55,10 @@ if [ "$want_test" -eq 1 ]; then
     # What Wine loads to clip the cursor (XInput2 above all); Wine does not pull these in.
     libxi6 libxext6 libxrender1 libxrandr2 libxcursor1 libxinerama1 libxfixes3 libxcomposite1
     libxxf86vm1 libfreetype6 libfontconfig1
+    # The Wayland tests (tests/wayland/): GNOME's and Plasma's compositors headless with Xwayland,
+    # a private session bus, and the client library, protocols and GIO their helpers build on.
+    mutter kwin-wayland xwayland dbus-daemon
+    libwayland-dev wayland-protocols plasma-wayland-protocols libglib2.0-dev
   )
   # Wine's 32-bit half and the same X libraries for it. They install on a machine whose kernel
   # cannot run them; the Wine tests then play the 64-bit build instead.

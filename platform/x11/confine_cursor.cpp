@@ -8,6 +8,8 @@
 #include <FL/x.H>
 #include <X11/extensions/shape.h>
 
+#include "platform/x11/xwayland.h"
+
 namespace zelkoria::platform {
 namespace {
 
@@ -17,6 +19,7 @@ struct Confinement {
   Window window = None;  // the confine window, while a confinement is asked for
   RECT rect{};
   bool held = false;  // the last grab succeeded and nothing since says it is gone
+  bool settling = false;  // a grab on this confine window succeeded: Xwayland's second take is asked
 };
 
 Confinement g_confinement;
@@ -111,6 +114,10 @@ bool ClipCursor(const RECT* rect) {
   // GrabNotViewable, AlreadyGrabbed, GrabFrozen, GrabInvalidTime: the keeper tries again.
   c.held = Grab(c.window);
   XFlush(fl_display);
+  if (c.held && !c.settling) {
+    c.settling = true;
+    x11::ConfineAgainOnceSettled();
+  }
   return c.held;
 }
 

@@ -1,0 +1,120 @@
+// Xwayland hands a confine_to grab on to the compositor, which confines its own pointer to Form1's
+// surface (zwp_pointer_constraints_v1). Mutter places that confinement once, when it starts to
+// hold, through the window's on-screen transformation, and moves it again only when the window
+// moves: a window that appears under a resting pointer is still in its opening animation (scaled
+// about its centre), so the confinement lands shifted towards the centre, and the left and top
+// of the client area are out of reach. A second take after the animation places it exactly: an
+// ungrab and a grab make Xwayland ask for a new confinement (a grab on top of ours does not).
+// The animation starts when the compositor shows Form1, which may come well after X maps it, and
+// the pointer is given to Form1 then (or when it first enters): the takes follow each entry of
+// the pointer into Form1, and the first grab. The first comes at once: Xwayland confines to the
+// surface under the pointer, and there was none of ours at the grab if the pointer was elsewhere
+// (kwin gives a window that appears under a resting pointer that pointer only when it moves).
+// The animation is meant to last a quarter of a second, yet a busy compositor ends it later (a
+// second and more seen headless), so the others come at growing intervals, the last 8 s after
+// the entry; then nothing runs.
+#include "platform/x11/xwayland.h"
+
+#include <FL/Fl.H>
+#include <FL/x.H>
+#include <X11/extensions/Xrandr.h>
+
+#include <cstring>
+
+#include "platform/platform.h"
+#include "platform/x11/confine_cursor.h"
+#include "platform/x11/window.h"
+
+namespace zelkoria::x11 {
+namespace {
+
+// Seconds after the entry or the first grab. The pointer is held meanwhile, only not exactly.
+constexpr double kTakeAgainAt[] = {0, 0.25, 0.5, 1, 2, 4, 8};
+constexpr int kTakes = sizeof kTakeAgainAt / sizeof kTakeAgainAt[0];
+int g_nextTake = 0;
+
+bool AskXwayland() {
+  int eventBase = 0, errorBase = 0;
+  if (!XRRQueryExtension(fl_display, &eventBase, &errorBase)) return false;
+  XRRScreenResources* resources =
+      XRRGetScreenResourcesCurrent(fl_display, DefaultRootWindow(fl_display));
+  if (resources == nullptr) return false;
+  bool found = false;
+  for (int i = 0; i < resources->noutput && !found; ++i) {
+    XRROutputInfo* output = XRRGetOutputInfo(fl_display, resources, resources->outputs[i]);
+    if (output == nullptr) continue;
+    found = std::strncmp(output->name, "XWAYLAND", 8) == 0;
+    XRRFreeOutputInfo(output);
+  }
+  XRRFreeScreenResources(resources);
+  return found;
+}
+
+// The top-level window under the pointer is Form1's (its frame's): not a message box over it.
+bool PointerOverForm1() {
+  const Form1Window* form1 = TheForm1();
+  if (form1 == nullptr) return false;
+  const Window root = DefaultRootWindow(fl_display);
+  Window top = fl_xid(form1);
+  for (;;) {
+    Window rootOut = None, parent = None, *children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(fl_display, top, &rootOut, &parent, &children, &count)) return false;
+    if (children != nullptr) XFree(children);
+    if (parent == root || parent == None) break;
+    top = parent;
+  }
+  Window rootOut = None, child = None;
+  int rootX = 0, rootY = 0, x = 0, y = 0;
+  unsigned int mask = 0;
+  return XQueryPointer(fl_display, root, &rootOut, &child, &rootX, &rootY, &x, &y, &mask) &&
+         child == top;
+}
+
+// Only a confinement still held is taken again (a released or lost one is the keeper's), and
+// only over Form1: Xwayland confines to the surface under the pointer.
+void ConfineAgain(void*) {
+  const int take = g_nextTake++;
+  if (g_nextTake < kTakes) {
+    Fl::add_timeout(kTakeAgainAt[g_nextTake] - kTakeAgainAt[take], ConfineAgain);
+  }
+  platform::RECT rect{};
+  if (!ConfinementRect(&rect) || !ConfinementHeld() || !PointerOverForm1()) return;
+  XUngrabPointer(fl_display, CurrentTime);
+  if (!platform::ClipCursor(&rect)) app::Form1_CheckTrap();
+}
+
+void ConfineAgainLater() {
+  Fl::remove_timeout(ConfineAgain);
+  g_nextTake = 0;
+  Fl::add_timeout(kTakeAgainAt[0], ConfineAgain);
+}
+
+// The compositor gave the pointer to Form1 (not an entry our own grab or ungrab made). Not a
+// message box: Xwayland would confine to the surface under the pointer, the box's.
+int OnXEvent(void* raw, void*) {
+  const XEvent& event = *static_cast<const XEvent*>(raw);
+  const Form1Window* form1 = TheForm1();
+  platform::RECT rect{};
+  if (event.type == EnterNotify && event.xcrossing.mode == NotifyNormal && form1 != nullptr &&
+      event.xcrossing.window == fl_xid(form1) && ConfinementRect(&rect)) {
+    ConfineAgainLater();
+  }
+  return 0;
+}
+
+}  // namespace
+
+bool OnXwayland() {
+  static const bool onXwayland = fl_display != nullptr && AskXwayland();
+  return onXwayland;
+}
+
+void ConfineAgainOnceSettled() {
+  if (!OnXwayland()) return;
+  static const bool watching = (Fl::add_system_handler(OnXEvent, nullptr), true);
+  (void)watching;
+  ConfineAgainLater();
+}
+
+}  // namespace zelkoria::x11

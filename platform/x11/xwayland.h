@@ -1,0 +1,13 @@
+// What differs when the X server is Xwayland, the X side of a Wayland desktop (GNOME, Plasma).
+#pragma once
+
+namespace zelkoria::x11 {
+
+// Whether the display is Xwayland: its RandR outputs are named XWAYLAND<n>. Asked once.
+bool OnXwayland();
+// Called after a confinement was taken on a new confine window: on Xwayland, takes it once more
+// when the compositor has settled Form1 on screen, and again a moment after each time the pointer
+// enters Form1; elsewhere does nothing.
+void ConfineAgainOnceSettled();
+
+}  // namespace zelkoria::x11

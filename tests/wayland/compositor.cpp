@@ -1,0 +1,166 @@
+// Each compositor starts one client of its own once its displays take clients: a shell that
+// writes down the environment it got (DISPLAY, WAYLAND_DISPLAY, ...) and its pid, then sleeps
+// until the compositor is stopped.
+#include "compositor.h"
+
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include "polling.h"
+
+namespace wayland_e2e {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+std::string Slurp(const std::string& path) {
+  std::ifstream in(path);
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
+
+bool Alive(int pid) { return pid > 0 && kill(pid, 0) == 0; }
+
+// dbus-run-session's children: the session bus and the compositor, told by their names.
+std::vector<int> ChildrenOf(int pid) {
+  std::vector<int> children;
+  std::ifstream in("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children");
+  for (int child = 0; in >> child;) children.push_back(child);
+  return children;
+}
+
+std::string CommandOf(int pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/comm");
+  std::string name;
+  std::getline(in, name);
+  return name;
+}
+
+// Mutter refuses to start Xwayland unless /tmp/.X11-unix is writable by all (1777, as a booted
+// Debian makes it); an Xvfb started first may have made it 0755, and a fresh machine may have
+// none yet.
+void LetEveryoneWriteX11Sockets() {
+  if (geteuid() != 0) return;
+  mkdir("/tmp/.X11-unix", 01777);
+  struct stat info {};
+  if (stat("/tmp/.X11-unix", &info) == 0 && (info.st_mode & 01777) != 01777) {
+    chmod("/tmp/.X11-unix", 01777);
+  }
+}
+
+}  // namespace
+
+const char* Name(CompositorKind kind) { return kind == CompositorKind::Mutter ? "mutter" : "kwin"; }
+
+Compositor::Compositor(CompositorKind kind, const std::string& dir) : kind_(kind), dir_(dir) {
+  Start();
+}
+
+Compositor::~Compositor() { Stop(); }
+
+std::string Compositor::Display() const {
+  const auto it = env_.find("DISPLAY");
+  return it != env_.end() && it->second ? *it->second : "";
+}
+
+std::string Compositor::Log() const { return Slurp(dir_ + "/compositor.log"); }
+
+void Compositor::Start() {
+  const std::string runtime = dir_ + "/runtime";
+  fs::create_directories(runtime);
+  fs::permissions(runtime, fs::perms::owner_all, fs::perm_options::replace);
+  const std::string envFile = dir_ + "/client.env";
+  const std::string keeper = dir_ + "/keeper.sh";
+  {
+    std::ofstream script(keeper);
+    script << "#!/bin/sh\n"
+           << "env > '" << envFile << ".part'\n"
+           << "echo \"KEEPER_PID=$$\" >> '" << envFile << ".part'\n"
+           << "mv '" << envFile << ".part' '" << envFile << "'\n"
+           << "exec sleep 3600\n";
+  }
+  fs::permissions(keeper, fs::perms::owner_all);
+
+  desktop::EnvChanges env{{"XDG_RUNTIME_DIR", runtime},
+                          {"DISPLAY", std::nullopt},
+                          {"WAYLAND_DISPLAY", std::nullopt},
+                          {"XAUTHORITY", std::nullopt},
+                          {"DBUS_SESSION_BUS_ADDRESS", std::nullopt}};
+  std::vector<std::string> argv{"dbus-run-session", "--"};
+  if (kind_ == CompositorKind::Mutter) {
+    LetEveryoneWriteX11Sockets();
+    argv.insert(argv.end(), {"mutter", "--headless", "--wayland", "--virtual-monitor", "1024x768",
+                             "--wayland-display", "wayland-zelkoria", "--", keeper});
+  } else {
+    // kwin_wayland carries a file capability (cap_sys_resource) that an unprivileged container
+    // cannot exec; a plain copy runs.
+    const std::string copy = dir_ + "/kwin_wayland";
+    std::error_code error;
+    fs::copy_file("/usr/bin/kwin_wayland", copy, error);
+    if (error) {
+      failure_ = "cannot copy /usr/bin/kwin_wayland (install kwin-wayland): " + error.message();
+      return;
+    }
+    fs::permissions(copy, fs::perms::owner_all);
+    env["KWIN_WAYLAND_NO_PERMISSION_CHECKS"] = "1";
+    env["QT_QPA_PLATFORM"] = std::nullopt;
+    argv.insert(argv.end(), {copy, "--virtual", "--xwayland", "--width", "1024", "--height", "768",
+                             "--socket", "wayland-zelkoria", keeper});
+  }
+  session_ = desktop::Child::Spawn(argv, env, dir_ + "/compositor.log");
+  if (!session_.Started()) {
+    failure_ = "cannot start dbus-run-session (install dbus-daemon)";
+    return;
+  }
+  if (!desktop::PollUntil(
+          60s, [&] { return fs::exists(envFile) || !session_.Running(); }, 50ms) ||
+      !fs::exists(envFile)) {
+    failure_ = std::string(Name(kind_)) +
+               (session_.Running() ? " did not start its client in 60 s" : " ended at its start");
+    return;
+  }
+  std::ifstream in(envFile);
+  for (std::string line; std::getline(in, line);) {
+    const auto eq = line.find('=');
+    if (eq == std::string::npos) continue;
+    const std::string key = line.substr(0, eq), value = line.substr(eq + 1);
+    if (key == "KEEPER_PID") keeperPid_ = std::stoi(value);
+    if (key == "DISPLAY" || key == "WAYLAND_DISPLAY" || key == "XAUTHORITY" ||
+        key == "DBUS_SESSION_BUS_ADDRESS") {
+      env_[key] = value;
+    }
+  }
+  env_["XDG_RUNTIME_DIR"] = runtime;
+  for (const int child : ChildrenOf(session_.pid())) {
+    if (CommandOf(child) == "dbus-daemon")
+      busPid_ = child;
+    else
+      compositorPid_ = child;
+  }
+  if (Display().empty()) failure_ = std::string(Name(kind_)) + " started no Xwayland";
+}
+
+// The compositor first: it ends Xwayland, and dbus-run-session then ends its bus and itself.
+// Whatever is left is killed by its pid.
+void Compositor::Stop() {
+  if (Alive(compositorPid_)) kill(compositorPid_, SIGTERM);
+  if (session_.Started() && !session_.WaitExit(5s)) {
+    if (Alive(compositorPid_)) kill(compositorPid_, SIGKILL);
+    if (!session_.WaitExit(5s)) {
+      if (Alive(busPid_)) kill(busPid_, SIGKILL);
+      session_.Stop();
+    }
+  }
+  if (Alive(keeperPid_)) kill(keeperPid_, SIGKILL);
+}
+
+}  // namespace wayland_e2e

@@ -1,0 +1,50 @@
+// A headless Wayland desktop of the test's own, with Xwayland: mutter (GNOME's compositor) under
+// its own D-Bus session, or kwin_wayland (Plasma's) with fake input allowed. Everything it runs
+// lives in the test's directory and ends, by pid, with the object.
+#pragma once
+
+#include <string>
+
+#include "process.h"
+
+namespace wayland_e2e {
+
+enum class CompositorKind { Mutter, Kwin };
+
+const char* Name(CompositorKind kind);
+
+class Compositor {
+ public:
+  // Starts the compositor with a 1024 x 768 screen and waits until its X and Wayland displays
+  // take clients. Failed() says why not.
+  Compositor(CompositorKind kind, const std::string& dir);
+  ~Compositor();
+  Compositor(const Compositor&) = delete;
+  Compositor& operator=(const Compositor&) = delete;
+
+  CompositorKind kind() const { return kind_; }
+  const std::string& failure() const { return failure_; }
+  bool Failed() const { return !failure_.empty(); }
+  // What a client of this desktop has in its environment: the X and Wayland displays, the X
+  // authority, the session bus and the runtime directory.
+  const desktop::EnvChanges& ClientEnv() const { return env_; }
+  std::string Display() const;
+  // The compositor's own output, for a failure's message.
+  std::string Log() const;
+
+ private:
+  void Start();
+  void Stop();
+
+  CompositorKind kind_;
+  std::string dir_;
+  std::string failure_;
+  desktop::Child session_;  // dbus-run-session, parent of the compositor
+  int compositorPid_ =
+      -1;  // the compositor itself, and its session bus: dbus-run-session's children
+  int busPid_ = -1;
+  int keeperPid_ = -1;  // the client it starts, which only keeps it running
+  desktop::EnvChanges env_;
+};
+
+}  // namespace wayland_e2e

@@ -1,0 +1,154 @@
+#include "desk.h"
+
+#include <signal.h>
+#include <stdlib.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "polling.h"
+
+namespace wayland_e2e {
+
+using namespace std::chrono_literals;
+using desktop::Point;
+using desktop::Rect;
+
+namespace {
+
+std::string Slurp(const std::string& path) {
+  std::ifstream in(path);
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
+
+}  // namespace
+
+Programs& ThePrograms() {
+  static Programs programs;
+  return programs;
+}
+
+Desk::Desk(CompositorKind kind, const std::string& dir) : dir_(dir) {
+  compositor_ = std::make_unique<Compositor>(kind, dir);
+  if (compositor_->Failed()) {
+    failure_ = compositor_->failure() + "\n" + compositor_->Log();
+    return;
+  }
+  const desktop::EnvChanges& env = compositor_->ClientEnv();
+  // This process's own X connection goes to the compositor's Xwayland, with its authority.
+  const auto authority = env.find("XAUTHORITY");
+  if (authority != env.end() && authority->second && !authority->second->empty()) {
+    setenv("XAUTHORITY", authority->second->c_str(), 1);
+  } else {
+    unsetenv("XAUTHORITY");
+  }
+  observer_ = std::make_unique<PointerObserver>(ThePrograms().observer, env, dir + "/observer.log");
+  if (!observer_->Mapped()) {
+    failure_ = "the observer did not show: " + Slurp(dir + "/observer.log");
+    return;
+  }
+  input_ = std::make_unique<PlayerInput>(ThePrograms().input,
+                                         kind == CompositorKind::Mutter ? "--mutter" : "--kwin",
+                                         env, dir + "/input.log");
+  if (!input_->Ready()) {
+    failure_ = "the input driver did not start: " + Slurp(dir + "/input.log");
+    return;
+  }
+  probe_ = std::make_unique<desktop::XProbe>(compositor_->Display());
+  if (probe_->display() == nullptr)
+    failure_ = "cannot open Xwayland's display " + compositor_->Display();
+}
+
+// The game and the clients first, the compositor last.
+Desk::~Desk() {
+  game_.Stop();
+  other_.reset();
+  probe_.reset();
+  input_.reset();
+  observer_.reset();
+  compositor_.reset();
+}
+
+std::optional<Point> Desk::RestPointerAt(Point at) {
+  if (!PushToCorner(-1, -1) || !input_->Move(at.x, at.y)) return std::nullopt;
+  return observer_->SettledPosition(0, 5s);
+}
+
+bool Desk::PushToCorner(int dx, int dy) {
+  return (dx == 0 || input_->Push(dx, 0)) && (dy == 0 || input_->Push(0, dy));
+}
+
+std::optional<Rect> Desk::StartGame() {
+  gameStartEvent_ = observer_->Count();
+  gameStart_ = std::chrono::steady_clock::now();
+  game_ = desktop::Child::Spawn({ThePrograms().game}, compositor_->ClientEnv(), dir_ + "/game.log");
+  std::optional<Rect> client;
+  desktop::PollUntil(10s, [&] {
+    form1_ = probe_->FindForm1();
+    if (form1_) client = probe_->RootRect(*form1_);
+    return client.has_value() || !game_.Running();
+  });
+  // Shown to X is not yet on screen, and kwin gives a window that appears under a resting
+  // pointer that pointer only at its next motion: the player's hand trembles (one pixel there
+  // and back) until the observer has lost the pointer.
+  if (client && !desktop::PollUntil(
+                    10s,
+                    [&] {
+                      return observer_->LeftSince(gameStartEvent_, 0ms) ||
+                             (input_->Move(1, 0) && input_->Move(-1, 0) && false);
+                    },
+                    50ms)) {
+    return std::nullopt;
+  }
+  return client;
+}
+
+std::optional<Desk::Held> Desk::WaitUntilHeldAtTopLeft() {
+  std::optional<Rect> client;
+  if (!form1_ || !desktop::PollUntil(
+                     15s,
+                     [&] {
+                       client = probe_->RootRect(*form1_);
+                       const std::size_t before = observer_->Count();
+                       if (!client || !PushToCorner(-1, -1)) return false;
+                       if (observer_->NextPosition(before, 0ms)) {
+                         // Out before the game had the pointer (kwin gives it at its first motion
+                         // over Form1): back over Form1, as a player would come back.
+                         const auto at = observer_->SettledPosition(before, 2s);
+                         if (at)
+                           input_->Move(client->x + client->width / 2 - at->x,
+                                        client->y + client->height / 2 - at->y);
+                         return false;
+                       }
+                       return probe_->Pointer() == Point{client->x, client->y};
+                     },
+                     50ms)) {
+    return std::nullopt;
+  }
+  return Held{*client, std::chrono::duration_cast<std::chrono::milliseconds>(
+                           std::chrono::steady_clock::now() - gameStart_)};
+}
+
+void Desk::KillGame() {
+  game_.Signal(SIGKILL);
+  game_.WaitExit(10s);
+}
+
+void Desk::StartOtherWindow() {
+  other_ = std::make_unique<PointerObserver>(ThePrograms().observer, compositor_->ClientEnv(),
+                                             dir_ + "/other-window.log");
+}
+
+void Desk::StopOtherWindow() { other_.reset(); }
+
+std::string Desk::Describe() {
+  std::ostringstream out;
+  out << "compositor " << Name(compositor_->kind())
+      << "; observer: " << observer_->Describe(gameStartEvent_) << "\nX windows:\n"
+      << (probe_ ? probe_->DescribeWindows() : "") << "\ngame log: " << Slurp(dir_ + "/game.log");
+  return out.str();
+}
+
+}  // namespace wayland_e2e
