@@ -1,5 +1,5 @@
-// Showing a top-level window with the game's window-manager hints already in place, and asking
-// the window manager ahead of time how large a frame those hints get.
+// Showing a top-level window with the game's window-manager hints already in place, and the frame
+// those hints get: asked of the window manager ahead of time, or read off a framed window.
 #pragma once
 
 #include <FL/Fl_Window.H>

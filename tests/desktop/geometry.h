@@ -17,6 +17,10 @@ struct Rect {
   int x = 0, y = 0, width = 0, height = 0;
   int Right() const { return x + width - 1; }  // last column inside
   int Bottom() const { return y + height - 1; }
+  Point TopLeft() const { return {x, y}; }
+  Point TopRight() const { return {Right(), y}; }
+  Point BottomLeft() const { return {x, Bottom()}; }
+  Point BottomRight() const { return {Right(), Bottom()}; }
   bool Contains(Point p) const { return p.x >= x && p.y >= y && p.x <= Right() && p.y <= Bottom(); }
   bool Contains(const Rect& r) const {
     return Contains(Point{r.x, r.y}) && Contains(Point{r.Right(), r.Bottom()});

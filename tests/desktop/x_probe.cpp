@@ -52,6 +52,11 @@ XProbe::~XProbe() {
 
 Window XProbe::root() const { return DefaultRootWindow(display_); }
 
+Rect XProbe::Screen() const {
+  const int screen = DefaultScreen(display_);
+  return {0, 0, DisplayWidth(display_, screen), DisplayHeight(display_, screen)};
+}
+
 Atom XProbe::AtomNamed(const char* name) const { return XInternAtom(display_, name, False); }
 
 std::vector<Window> XProbe::ViewableWindowsTitled(std::string_view title) const {

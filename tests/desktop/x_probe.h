@@ -29,6 +29,8 @@ class XProbe {
   // The connection broke (the server ended).
   bool Lost() const { return lost_; }
   Window root() const;
+  // The whole screen, in root coordinates.
+  Rect Screen() const;
   Atom AtomNamed(const char* name) const;
 
   // Every viewable window anywhere in the tree (frames' children included) titled `title` by

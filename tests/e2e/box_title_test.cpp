@@ -1,18 +1,12 @@
 // Every message box shows its whole title, "Zelkoria", in the window manager's title bar: the box
 // is at least 200 pixels wide, and the title drawn on its frame is as wide as the one drawn on
 // Form1's own frame, where nothing cuts it short.
-// clang-format off
-#include <gtest/gtest.h>  // ahead of Xlib, whose None macro breaks it
-// clang-format on
-
 #include <X11/keysym.h>
 
 #include <cstdlib>
 #include <map>
 
-#include "options.h"
-#include "polling.h"
-#include "session.h"
+#include "harness.h"
 
 namespace e2e {
 namespace {

@@ -1,17 +1,10 @@
 // Clicks on the scene. The suspicious parts each answer with exactly one box that stays
 // inside the cell, keeps the player confined, closes with Enter, and leaves the game running.
-// clang-format off
-#include <gtest/gtest.h>  // ahead of Xlib, whose None macro breaks it
-// clang-format on
-
 #include <X11/keysym.h>
 
 #include <cctype>
 
-#include "options.h"
-#include "polling.h"
-#include "session.h"
-#include "spots.h"
+#include "harness.h"
 
 namespace e2e {
 namespace {
@@ -54,13 +47,10 @@ void ClickAndDismiss(Session& game, const std::string& what, Point at) {
       << "after the box closed the pointer escaped to " << read << " (" << after << ")";
 }
 
-class TeasingClick : public ::testing::TestWithParam<Tease> {};
+class TeasingClick : public TrappedGame, public ::testing::WithParamInterface<Tease> {};
 
 TEST_P(TeasingClick, ShowsOneBoxInsideTheCellThatEnterCloses) {
-  Session game;
-  game.Start();
-  game.WaitUntilImprisoned();
-  ClickAndDismiss(game, GetParam().what, GetParam().at);
+  ClickAndDismiss(game(), GetParam().what, GetParam().at);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -78,44 +68,41 @@ INSTANTIATE_TEST_SUITE_P(
       return name;
     });
 
-TEST(TeasingClicks, Label2TeasesAgainOnASecondClick) {
-  Session game;
-  game.Start();
-  game.WaitUntilImprisoned();
-  ASSERT_NO_FATAL_FAILURE(ClickAndDismiss(game, "Label2 the first time", kLabel2.at));
-  ClickAndDismiss(game, "Label2 the second time", kLabel2.at);
+using TeasingClicks = TrappedGame;
+
+TEST_F(TeasingClicks, Label2TeasesAgainOnASecondClick) {
+  ASSERT_NO_FATAL_FAILURE(ClickAndDismiss(game(), "Label2 the first time", kLabel2.at));
+  ClickAndDismiss(game(), "Label2 the second time", kLabel2.at);
 }
 
 // Parts of the scene that take no click: nothing answers and the player stays locked in.
-TEST(DeadClicks, BarsTheBlueLineAndTheBackgroundShowNoBox) {
-  Session game;
-  game.Start();
-  game.WaitUntilImprisoned();
+using DeadClicks = TrappedGame;
+
+TEST_F(DeadClicks, BarsTheBlueLineAndTheBackgroundShowNoBox) {
   const Tease dead[] = {{"a bar", {24, 100}},
                         {"the blue line", {352, 300}},
                         {"the background", {250, 300}},
                         {"the background near the bottom", {200, 400}}};
   for (const Tease& spot : dead) {
-    game.Click(spot.at);
-    const bool box = game.BoxAppearsDuringVigil();
+    game().Click(spot.at);
+    const bool box = game().BoxAppearsDuringVigil();
     EXPECT_FALSE(box) << "clicking " << spot.what << " at " << spot.at << " showed a box";
     if (box) {
-      game.Press(XK_Return);
-      game.WaitUntilNoBox("after dismissing the unexpected box");
+      game().Press(XK_Return);
+      game().WaitUntilNoBox("after dismissing the unexpected box");
     }
-    ASSERT_TRUE(game.Running()) << "the game ended after clicking " << spot.what;
+    ASSERT_TRUE(game().Running()) << "the game ended after clicking " << spot.what;
     Point read;
-    EXPECT_TRUE(game.PointerConfined(&read))
+    EXPECT_TRUE(game().PointerConfined(&read))
         << "after clicking " << spot.what << " the pointer escaped to " << read;
   }
 }
 
 // What is not a left click on an object: another button, or a press and a release that fall on
 // different things. Nothing answers, and the button does not let the player out.
-TEST(NotClicks, OtherButtonsAndSplitPressesDoNothing) {
-  Session game;
-  game.Start();
-  game.WaitUntilImprisoned();
+using NotClicks = TrappedGame;
+
+TEST_F(NotClicks, OtherButtonsAndSplitPressesDoNothing) {
   const Point background{250, 300};
   struct Gesture {
     const char* what;
@@ -130,17 +117,17 @@ TEST(NotClicks, OtherButtonsAndSplitPressesDoNothing) {
   };
   for (const Gesture& g : gestures) {
     if (g.button == 1) {
-      game.Drag(g.press, g.release);
+      game().Drag(g.press, g.release);
     } else {
-      game.Click(g.press, g.button);
+      game().Click(g.press, g.button);
     }
-    const bool box = game.BoxAppearsDuringVigil();
+    const bool box = game().BoxAppearsDuringVigil();
     EXPECT_FALSE(box) << g.what << " showed a box";
     if (box) {
-      game.Press(XK_Return);
-      game.WaitUntilNoBox("after dismissing the unexpected box");
+      game().Press(XK_Return);
+      game().WaitUntilNoBox("after dismissing the unexpected box");
     }
-    ASSERT_TRUE(game.Running()) << "the game ended after " << g.what;
+    ASSERT_TRUE(game().Running()) << "the game ended after " << g.what;
   }
 }
 

@@ -1,17 +1,11 @@
 // Faults from outside the game: a signal to the trapped game, its X server going away. Either
 // ends the game at once (after a signal the pointer is free). Meddling that leaves the game
 // running is in meddling_test.cpp.
-// clang-format off
-#include <gtest/gtest.h>  // ahead of Xlib, whose None macro breaks it
-// clang-format on
-
 #include <sys/wait.h>
 
 #include <csignal>
 
-#include "options.h"
-#include "session.h"
-#include "spots.h"
+#include "harness.h"
 
 namespace e2e {
 namespace {
@@ -35,24 +29,24 @@ void OpenATeasingBox(Session& game) {
   game.WaitForOneBox("after clicking Label2");
 }
 
-class SignalToTheTrappedGame : public ::testing::TestWithParam<Blow> {};
+// Signals are for the Linux program.
+class SignalToTheTrappedGame : public TrappedGame, public ::testing::WithParamInterface<Blow> {
+ protected:
+  SignalToTheTrappedGame() : TrappedGame(Program::Linux) {}
+};
 
 TEST_P(SignalToTheTrappedGame, EndsItAndFreesThePointer) {
-  if (GetOptions().wine) GTEST_SKIP() << "signals are for the Linux program";
   const Blow& blow = GetParam();
-  Session game;
-  game.Start();
-  game.WaitUntilImprisoned();
-  if (blow.boxOpen) OpenATeasingBox(game);
-  game.SignalGame(blow.signal);
+  if (blow.boxOpen) OpenATeasingBox(game());
+  game().SignalGame(blow.signal);
   const std::string after = std::string("after ") + blow.name + " to the game";
-  const int status = game.WaitForExit(after);
+  const int status = game().WaitForExit(after);
   EXPECT_FALSE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
       << "the game " << DescribeStatus(status) << " " << after << ", as if a way out was taken";
   Point read;
-  EXPECT_TRUE(game.PointerFreed(&read))
+  EXPECT_TRUE(game().PointerFreed(&read))
       << "the pointer is still held " << after << ": (0,0) read back " << read;
-  EXPECT_FALSE(game.x().FindForm1().has_value()) << "Form1 is still on screen " << after;
+  EXPECT_FALSE(game().x().FindForm1().has_value()) << "Form1 is still on screen " << after;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -65,22 +59,19 @@ INSTANTIATE_TEST_SUITE_P(
 // The test's own Xvfb is ended under the game: nothing is left to show or hold, so the game must
 // notice and end by itself, rather than hang or spin on a dead connection; the Linux program
 // says why on stderr.
-class XServerGoesAway : public ::testing::TestWithParam<Blow> {};
+class XServerGoesAway : public TrappedGame, public ::testing::WithParamInterface<Blow> {};
 
 TEST_P(XServerGoesAway, TheGameEndsPromptly) {
   const Blow& blow = GetParam();
-  Session game;
-  game.Start();
-  game.WaitUntilImprisoned();
-  if (blow.boxOpen) OpenATeasingBox(game);
-  ASSERT_TRUE(game.EndServer(blow.signal)) << "Xvfb did not end after " << blow.name;
+  if (blow.boxOpen) OpenATeasingBox(game());
+  ASSERT_TRUE(game().EndServer(blow.signal)) << "Xvfb did not end after " << blow.name;
   const std::string after = std::string("after the X server got ") + blow.name;
-  const int status = game.WaitForExit(after);
+  const int status = game().WaitForExit(after);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) != 0)
       << "the game " << DescribeStatus(status) << " " << after
       << "; expected an exit with a failure status";
   if (GetOptions().wine) return;  // Wine's display driver ends the process, without a word
-  const std::string log = ReadFile(game.GameLog());
+  const std::string log = ReadFile(game().GameLog());
   EXPECT_NE(log.find("zelkoria: "), std::string::npos)
       << "the game said nothing on stderr " << after << "; its log:\n"
       << log;

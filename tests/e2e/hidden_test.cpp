@@ -1,18 +1,11 @@
 // Another client hides Form1 (iconified, another workspace, the desktop shown) and later shows it
 // again: while it cannot be seen the pointer is free, and once it is back it is held again to its
 // client area; the game stays playable with its ways out.
-// clang-format off
-#include <gtest/gtest.h>  // ahead of Xlib, whose None macro breaks it
-// clang-format on
-
 #include <X11/Xutil.h>
 
 #include <thread>
 
-#include "options.h"
-#include "polling.h"
-#include "session.h"
-#include "spots.h"
+#include "harness.h"
 #include "x_input.h"
 
 namespace e2e {
@@ -27,7 +20,14 @@ struct Hiding {
 
 void PrintTo(const Hiding& h, std::ostream* out) { *out << h.name; }
 
-class HiddenByAnotherClient : public ::testing::TestWithParam<Hiding> {};
+class HiddenByAnotherClient : public TrappedGame, public ::testing::WithParamInterface<Hiding> {
+ protected:
+  Surroundings Played() const override {
+    Surroundings played;
+    played.manager = GetParam().manager;
+    return played;
+  }
+};
 
 void Iconify(XProbe& x, Window form1) {
   XIconifyWindow(x.display(), form1, DefaultScreen(x.display()));
@@ -39,37 +39,33 @@ void Activate(XProbe& x, Window form1) {
 }
 
 TEST_P(HiddenByAnotherClient, ThePointerIsFreeWhileFormOneIsHiddenAndHeldOnceItIsBack) {
-  Session game(Surroundings{
-      .windowManager = true, .env = {}, .arguments = {}, .manager = GetParam().manager});
-  game.Start();
-  game.WaitUntilImprisoned();
   // Active, as it is once the player has clicked it (fluxbox does not give a new window the
   // focus by itself, and Wine counts a window without it as in front all the same).
-  Activate(game.x(), game.form1());
-  game.WaitForFocus(game.form1(), "Form1");
+  Activate(game().x(), game().form1());
+  game().WaitForFocus(game().form1(), "Form1");
   const Hiding& hiding = GetParam();
-  hiding.hide(game.x(), game.form1());
-  ASSERT_TRUE(PollUntil(Patience(), [&] { return !game.x().Viewable(game.form1()); }))
+  hiding.hide(game().x(), game().form1());
+  ASSERT_TRUE(PollUntil(Patience(), [&] { return !game().x().Viewable(game().form1()); }))
       << "Form1 is still on screen after " << hiding.name;
   const std::string hidden = std::string("while Form1 is hidden (") + hiding.name + ")";
   Point read;
-  EXPECT_TRUE(game.PointerFreed(&read))
+  EXPECT_TRUE(game().PointerFreed(&read))
       << "the pointer is held " << hidden << ": (0,0) read back " << read;
   std::this_thread::sleep_for(Vigil());  // and nothing takes it again meanwhile
-  for (const Point corner : {Point{0, 0}, Point{1023, 767}}) {
-    EXPECT_EQ(game.WarpAndRead(corner), corner) << "the pointer is held again " << hidden;
+  for (const Point corner : {game().Screen().TopLeft(), game().Screen().BottomRight()}) {
+    EXPECT_EQ(game().WarpAndRead(corner), corner) << "the pointer is held again " << hidden;
   }
 
-  hiding.show(game.x(), game.form1());
-  ASSERT_TRUE(PollUntil(Patience(), [&] { return game.x().Viewable(game.form1()); }))
+  hiding.show(game().x(), game().form1());
+  ASSERT_TRUE(PollUntil(Patience(), [&] { return game().x().Viewable(game().form1()); }))
       << "Form1 did not come back after " << hiding.name;
-  game.WaitUntilImprisoned();
+  game().WaitUntilImprisoned();
   std::string seen;
-  EXPECT_TRUE(PollUntil(Patience(), [&] { return HeldToClientArea(game, &seen); }))
+  EXPECT_TRUE(PollUntil(Patience(), [&] { return HeldToClientArea(game(), &seen); }))
       << "once Form1 is back: " << seen;
-  ASSERT_NO_FATAL_FAILURE(TeaseAndDismiss(game, kLabel2.at, "once Form1 is back"));
-  game.Click(kEmergencyButton.at);
-  ExpectCleanEnd(game, "after clicking the button once Form1 is back");
+  ASSERT_NO_FATAL_FAILURE(TeaseAndDismiss(game(), kLabel2.at, "once Form1 is back"));
+  game().Click(kEmergencyButton.at);
+  ExpectCleanEnd(game(), "after clicking the button once Form1 is back");
 }
 
 INSTANTIATE_TEST_SUITE_P(

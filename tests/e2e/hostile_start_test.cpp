@@ -1,20 +1,13 @@
 // A hostile start: another client holds the pointer when the game loads, or the window manager
 // comes late. The game traps the pointer once it can, however late that is, and whatever happens
 // it stays playable and its ways out still end it cleanly.
-// clang-format off
-#include <gtest/gtest.h>  // ahead of Xlib, whose None macro breaks it
-// clang-format on
-
 #include <X11/keysym.h>
 
 #include <functional>
 #include <iostream>
 #include <thread>
 
-#include "options.h"
-#include "polling.h"
-#include "session.h"
-#include "spots.h"
+#include "harness.h"
 #include "x_input.h"
 
 namespace e2e {

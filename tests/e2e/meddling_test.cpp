@@ -2,10 +2,6 @@
 // moving or resizing Form1, or trying to grab the pointer the game holds. The pointer stays held
 // to Form1's client area as it is on screen now, and the game stays playable with its ways out.
 // Hiding Form1 is in hidden_test.cpp.
-// clang-format off
-#include <gtest/gtest.h>  // ahead of Xlib, whose None macro breaks it
-// clang-format on
-
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
 #include <sys/wait.h>
@@ -15,10 +11,7 @@
 #include <sstream>
 #include <thread>
 
-#include "options.h"
-#include "polling.h"
-#include "session.h"
-#include "spots.h"
+#include "harness.h"
 #include "x_input.h"
 
 namespace e2e {
@@ -29,15 +22,14 @@ using namespace std::chrono_literals;
 // Another client lifts every window it may restack (those no window manager redirects) over the
 // rest: whatever the game keeps on screen to hold the pointer then lies above Form1, and the
 // game must still take its clicks.
-TEST(Restacking, AnotherClientRaisingWindowsTakesNoClicksFromTheGame) {
-  Session game;
-  game.Start();
-  game.WaitUntilImprisoned();
-  Display* display = game.x().display();
+using Restacking = TrappedGame;
+
+TEST_F(Restacking, AnotherClientRaisingWindowsTakesNoClicksFromTheGame) {
+  Display* display = game().x().display();
   Window root = None, parent = None;
   Window* children = nullptr;
   unsigned int count = 0;
-  ASSERT_TRUE(XQueryTree(display, game.x().root(), &root, &parent, &children, &count));
+  ASSERT_TRUE(XQueryTree(display, game().x().root(), &root, &parent, &children, &count));
   for (unsigned int i = count; i-- > 0;) {  // top first: the lowest ends on top
     XWindowAttributes attributes;
     if (XGetWindowAttributes(display, children[i], &attributes) && attributes.override_redirect &&
@@ -48,18 +40,18 @@ TEST(Restacking, AnotherClientRaisingWindowsTakesNoClicksFromTheGame) {
   if (children) XFree(children);
   XSync(display, False);
 
-  game.Click(kLabel2.at);
-  const Window box = game.WaitForOneBox("after clicking Label2 once windows were raised");
-  game.WaitForFocus(box, "Label2's box");
-  game.Press(XK_Return);
-  game.WaitUntilNoBox("after Enter on Label2's box");
+  game().Click(kLabel2.at);
+  const Window box = game().WaitForOneBox("after clicking Label2 once windows were raised");
+  game().WaitForFocus(box, "Label2's box");
+  game().Press(XK_Return);
+  game().WaitUntilNoBox("after Enter on Label2's box");
   Point read;
-  EXPECT_TRUE(game.PointerConfined(&read)) << "after the restacking the pointer got to " << read;
-  game.Click(kEmergencyButton.at);
-  const int status = game.WaitForExit("after clicking the button once windows were raised");
+  EXPECT_TRUE(game().PointerConfined(&read)) << "after the restacking the pointer got to " << read;
+  game().Click(kEmergencyButton.at);
+  const int status = game().WaitForExit("after clicking the button once windows were raised");
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
       << "the game " << DescribeStatus(status) << " after clicking the button";
-  EXPECT_TRUE(game.PointerFreed(&read)) << "the pointer is still held: (0,0) read back " << read;
+  EXPECT_TRUE(game().PointerFreed(&read)) << "the pointer is still held: (0,0) read back " << read;
 }
 
 // Another client moves Form1 after the load: a pager through the window manager, or a script
@@ -91,31 +83,28 @@ void AskTheWindow(XProbe& x, Window form1, Point to) {
   XSync(x.display(), False);
 }
 
-class MovedByAnotherClient : public ::testing::TestWithParam<Move> {};
+class MovedByAnotherClient : public TrappedGame, public ::testing::WithParamInterface<Move> {};
 
 TEST_P(MovedByAnotherClient, ThePointerIsHeldWhereFormOneNowIsAndTheWaysOutWork) {
-  Session game;
-  game.Start();
-  game.WaitUntilImprisoned();
-  const Rect before = game.Client();
+  const Rect before = game().Client();
   const Point to{before.x < 300 ? 500 : 40, before.y < 200 ? 300 : 20};
-  GetParam().ask(game.x(), game.form1(), to);
+  GetParam().ask(game().x(), game().form1(), to);
   ASSERT_TRUE(PollUntil(Patience(),
                         [&] {
-                          const Rect now = game.Client();
+                          const Rect now = game().Client();
                           return std::abs(now.x - before.x) > 100 &&
                                  std::abs(now.y - before.y) > 100;
                         }))
-      << "Form1 did not move from " << before << "; it is at " << game.Client();
+      << "Form1 did not move from " << before << "; it is at " << game().Client();
   const std::string after = std::string("after ") + GetParam().name + " moved Form1 from " +
                             (std::ostringstream() << before).str();
-  game.WaitUntilImprisoned();
-  const Point corner = game.ToRoot({481, 416});
-  EXPECT_EQ(game.WarpAndRead(corner), corner)
+  game().WaitUntilImprisoned();
+  const Point corner = game().ToRoot({481, 416});
+  EXPECT_EQ(game().WarpAndRead(corner), corner)
       << "the client area's last pixel is out of reach " << after;
-  ASSERT_NO_FATAL_FAILURE(TeaseAndDismiss(game, kLabel2.at, after));
-  game.Click(kEmergencyButton.at);
-  ExpectCleanEnd(game, "after clicking the button " + after);
+  ASSERT_NO_FATAL_FAILURE(TeaseAndDismiss(game(), kLabel2.at, after));
+  game().Click(kEmergencyButton.at);
+  ExpectCleanEnd(game(), "after clicking the button " + after);
 }
 
 INSTANTIATE_TEST_SUITE_P(Moves, MovedByAnotherClient,
@@ -133,31 +122,30 @@ struct Reach {
 
 void PrintTo(const Reach& r, std::ostream* out) { *out << r.name; }
 
-class RefusedGrab : public ::testing::TestWithParam<Reach> {};
+class RefusedGrab : public TrappedGame, public ::testing::WithParamInterface<Reach> {};
 
 TEST_P(RefusedGrab, AnotherClientsRefusedGrabLeavesThePointerHeld) {
-  Session game;
-  game.Start();
-  game.WaitUntilImprisoned();
-  const Rect client = game.Client();
-  ASSERT_FALSE(GrabPointer(game.x().display()))
+  const Rect client = game().Client();
+  ASSERT_FALSE(GrabPointer(game().x().display()))
       << "another client's pointer grab was not refused: the game held no grab";
   // The game may take a moment to see the pointer out and take it back.
-  for (const Point corner : {Point{1023, 767}, Point{0, 0}, Point{1023, 0}, Point{0, 767}}) {
+  const Rect screen = game().Screen();
+  for (const Point corner :
+       {screen.BottomRight(), screen.TopLeft(), screen.TopRight(), screen.BottomLeft()}) {
     Point read;
     const bool held = PollUntil(
         3s,
         [&] {
-          read = GetParam().warp ? game.WarpAndRead(corner) : game.MoveAndRead(corner);
+          read = GetParam().warp ? game().WarpAndRead(corner) : game().MoveAndRead(corner);
           return client.Contains(read);
         },
         50ms);
     EXPECT_TRUE(held) << "sent toward " << corner << " after another client's refused grab, the "
                       << "pointer stayed at " << read << ", outside the client area " << client;
   }
-  ASSERT_NO_FATAL_FAILURE(TeaseAndDismiss(game, kLabel2.at, "after a refused grab"));
-  game.Click(kEmergencyButton.at);
-  ExpectCleanEnd(game, "after clicking the button once another client's grab was refused");
+  ASSERT_NO_FATAL_FAILURE(TeaseAndDismiss(game(), kLabel2.at, "after a refused grab"));
+  game().Click(kEmergencyButton.at);
+  ExpectCleanEnd(game(), "after clicking the button once another client's grab was refused");
 }
 
 INSTANTIATE_TEST_SUITE_P(Reaches, RefusedGrab,
@@ -174,33 +162,36 @@ struct Resize {
 
 void PrintTo(const Resize& r, std::ostream* out) { *out << r.name; }
 
-class ResizedByAnotherClient : public ::testing::TestWithParam<Resize> {};
+class ResizedByAnotherClient : public TrappedGame, public ::testing::WithParamInterface<Resize> {
+ protected:
+  Surroundings Played() const override {
+    Surroundings underFluxbox;
+    underFluxbox.manager = "fluxbox";
+    return underFluxbox;
+  }
+};
 
 TEST_P(ResizedByAnotherClient, FormOneGetsItsSizeBackAndThePointerIsHeldToItsClientArea) {
-  Session game(
-      Surroundings{.windowManager = true, .env = {}, .arguments = {}, .manager = "fluxbox"});
-  game.Start();
-  game.WaitUntilImprisoned();
-  GetParam().ask(game.x(), game.form1());
+  GetParam().ask(game().x(), game().form1());
   std::this_thread::sleep_for(Vigil());  // the manager resizes, the game answers
   std::string seen;
   Rect last;
   const bool settled = PollUntil(
       Patience(),
       [&] {
-        const Rect before = game.Client();
-        const bool held = HeldToClientArea(game, &seen);
-        const bool still = game.Client() == before && before == last;
+        const Rect before = game().Client();
+        const bool held = HeldToClientArea(game(), &seen);
+        const bool still = game().Client() == before && before == last;
         last = before;
         return held && still;
       },
       200ms);
   const std::string after = std::string("after ") + GetParam().name;
   EXPECT_TRUE(settled) << "the pointer is not held to the client area " << after << ": " << seen;
-  EXPECT_EQ(game.Client().width, kClientWidth) << after;
-  EXPECT_EQ(game.Client().height, kClientHeight) << after;
-  game.Click(kEmergencyButton.at);
-  ExpectCleanEnd(game, "after clicking the button " + after);
+  EXPECT_EQ(game().Client().width, kClientWidth) << after;
+  EXPECT_EQ(game().Client().height, kClientHeight) << after;
+  game().Click(kEmergencyButton.at);
+  ExpectCleanEnd(game(), "after clicking the button " + after);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -3,10 +3,6 @@
 // keyboard and the confinement work as they do at 96 dpi. Points here are device pixels of the
 // client area, each the double of a logical pixel of the scene.
 
-// clang-format off
-#include <gtest/gtest.h>  // ahead of Xlib, whose None macro breaks it
-// clang-format on
-
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
 #include <sys/wait.h>
@@ -14,10 +10,8 @@
 #include <memory>
 
 #include "density.h"
-#include "options.h"
-#include "polling.h"
+#include "harness.h"
 #include "scene_shot.h"
-#include "session.h"
 
 namespace e2e {
 namespace {

@@ -3,15 +3,11 @@
 // area must be painted before the picture is taken (PaintedParts()).
 #pragma once
 
-// clang-format off
-#include <gtest/gtest.h>  // ahead of Xlib, whose None macro breaks it
-// clang-format on
-
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "session.h"
+#include "harness.h"
 
 namespace e2e {
 

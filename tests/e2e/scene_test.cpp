@@ -1,10 +1,6 @@
 // What the player sees on Form1, read from one screenshot of a freshly loaded game: the cage,
 // the blue line, the comma, the cyan texts, the dragon and the button.
 
-// clang-format off
-#include <gtest/gtest.h>  // ahead of Xlib, whose None macro breaks it
-// clang-format on
-
 #include <memory>
 
 #include "scene_shot.h"

@@ -1,8 +1,4 @@
 // Session: the life of one desktop + game, and the player's moves and observations on it.
-// clang-format off
-#include <gtest/gtest.h>  // ahead of Xlib, whose None macro breaks it
-// clang-format on
-
 #include "session.h"
 
 #include <sys/wait.h>
@@ -13,6 +9,7 @@
 #include <thread>
 
 #include "density.h"
+#include "harness.h"
 #include "options.h"
 #include "polling.h"
 #include "run_environment.h"
@@ -48,9 +45,9 @@ Session::~Session() {
   const bool failed = throwing || ::testing::Test::HasFailure() ||
                       ::testing::UnitTest::GetInstance()->failed_test_count() > failuresAtStart_;
   if (failed && x_) {
-    if (!throwing) std::cout << "[ e2e ] " << Diagnostics() << "\n";
+    if (!throwing && !diagnosed_) std::cout << "[ e2e ] " << Diagnostics() << "\n";
     if (!x_->Lost()) {
-      CaptureScreen(x_->display(), Rect{0, 0, 1024, 768}).SavePng(dir_ + "/screen.png");
+      CaptureScreen(x_->display(), Screen()).SavePng(dir_ + "/screen.png");
       std::cout << "[ e2e ] screenshot: " << dir_ << "/screen.png\n";
     }
   }
@@ -71,6 +68,7 @@ Session::~Session() {
 }
 
 void Session::Fail(const std::string& what) const {
+  diagnosed_ = true;
   throw SessionFailure(what + "\n" + Diagnostics());
 }
 
@@ -262,9 +260,9 @@ Image Session::SettledScreenshot(const Rect& area, const std::vector<Rect>& part
 std::string Session::Diagnostics() const {
   std::ostringstream out;
   out << "display " << display_->name() << ", Form1 0x" << std::hex << form1_ << std::dec
-      << " client " << Client() << "; " << x_->DescribeWindows() << "\n  game log (" << GameLog()
-      << "):\n"
-      << TailOfFile(GameLog(), 1500);
+      << " client " << Client() << "; " << x_->DescribeWindows();
+  if (const auto status = game_.ExitStatus()) out << "\n  the game " << DescribeStatus(*status);
+  out << "\n  game log (" << GameLog() << "):\n" << TailOfFile(GameLog(), 1500);
   return out.str();
 }
 

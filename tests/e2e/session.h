@@ -69,6 +69,8 @@ class Session {
   Window form1() const { return form1_; }
   // Form1's client area in root coordinates.
   Rect Client() const;
+  // The whole screen (1024 x 768 unless the Surroundings say otherwise), for its corners.
+  Rect Screen() const { return x_->Screen(); }
   Point ToRoot(Point client) const;
 
   // --- The player's hands ---
@@ -126,6 +128,7 @@ class Session {
   Window form1_ = None;
   int failuresAtStart_ = 0;
   bool densitySet_ = false;
+  mutable bool diagnosed_ = false;  // a failure's message already holds Diagnostics()
 };
 
 // --- Routines many tests share (session_routines.cpp). ---

@@ -1,13 +1,9 @@
 // Routines many tests share: a teasing click answered and dismissed, the scene seen painted, a
 // clean end, the pointer held to the client area.
-// clang-format off
-#include <gtest/gtest.h>  // ahead of Xlib, whose None macro breaks it
-// clang-format on
-
 #include <X11/keysym.h>
 #include <sys/wait.h>
 
-#include "session.h"
+#include "harness.h"
 
 namespace e2e {
 
@@ -40,14 +36,13 @@ void ExpectCleanEnd(Session& game, const std::string& after) {
 
 bool HeldToClientArea(Session& game, std::string* seen) {
   const Rect client = game.Client();
-  const Point topLeft = game.WarpAndRead({0, 0});
-  const Point bottomRight = game.WarpAndRead({1023, 767});
+  const Point topLeft = game.WarpAndRead(game.Screen().TopLeft());
+  const Point bottomRight = game.WarpAndRead(game.Screen().BottomRight());
   std::ostringstream out;
   out << "client area " << client << ", warps to the screen's corners read " << topLeft << " and "
       << bottomRight;
   *seen = out.str();
-  return client.width > 0 && topLeft == Point{client.x, client.y} &&
-         bottomRight == Point{client.Right(), client.Bottom()};
+  return client.width > 0 && topLeft == client.TopLeft() && bottomRight == client.BottomRight();
 }
 
 }  // namespace e2e

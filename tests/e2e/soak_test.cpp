@@ -1,18 +1,12 @@
 // A soak: clicks at seeded random points all over Form1, away from both ways out. Every click the
 // core's hit test says answers must show its box, which Enter closes; at the end the game still
 // runs, holds the pointer, has no box open and has not grown in memory, and the button ends it.
-// clang-format off
-#include <gtest/gtest.h>  // ahead of Xlib, whose None macro breaks it
-// clang-format on
-
 #include <iostream>
 #include <random>
 #include <sstream>
 
-#include "options.h"
+#include "harness.h"
 #include "scene/geometry.h"
-#include "session.h"
-#include "spots.h"
 
 namespace e2e {
 namespace {
@@ -48,48 +42,47 @@ std::vector<Point> SoakPoints(unsigned seed, int count) {
   return points;
 }
 
-TEST(Soak, RandomClicksAwayFromTheWaysOutLeaveTheGameWhole) {
+using Soak = TrappedGame;
+
+TEST_F(Soak, RandomClicksAwayFromTheWaysOutLeaveTheGameWhole) {
   std::cout << "[ soak ] " << kClicks << " clicks, seed " << kSeed << "\n";
   RecordProperty("seed", static_cast<int>(kSeed));
   const std::vector<Point> points = SoakPoints(kSeed, kClicks);
-
-  Session game;
-  game.Start();
-  game.WaitUntilImprisoned();
   std::optional<long> residentBefore;
   int answered = 0;
   for (int i = 0; i < kClicks; ++i) {
     const Point at = points[i];
     std::ostringstream which;
     which << "(click " << i + 1 << " of " << kClicks << ", seed " << kSeed << ")";
-    ASSERT_TRUE(game.x().FindBoxes(game.form1()).empty())
+    ASSERT_TRUE(game().x().FindBoxes(game().form1()).empty())
         << "a box is open before " << which.str() << "; the click before was at "
         << (i > 0 ? points[i - 1] : Point{});
     if (scene::HitTest(at.x, at.y)) {
-      ASSERT_NO_FATAL_FAILURE(TeaseAndDismiss(game, at, which.str()));
+      ASSERT_NO_FATAL_FAILURE(TeaseAndDismiss(game(), at, which.str()));
       ++answered;
     } else {
-      game.Click(at);
+      game().Click(at);
     }
-    ASSERT_TRUE(game.Running()) << "the game ended after the click at " << at << " " << which.str();
-    if (i + 1 == kMeasureFrom) residentBefore = ResidentKilobytes(game.GamePid());
+    ASSERT_TRUE(game().Running()) << "the game ended after the click at " << at << " "
+                                  << which.str();
+    if (i + 1 == kMeasureFrom) residentBefore = ResidentKilobytes(game().GamePid());
   }
   std::cout << "[ soak ] " << answered << " clicks answered with a box\n";
 
-  game.WaitUntilNoBox("after the last click");
-  EXPECT_TRUE(game.Running()) << "the game ended after the soak";
+  game().WaitUntilNoBox("after the last click");
+  EXPECT_TRUE(game().Running()) << "the game ended after the soak";
   Point read;
-  EXPECT_TRUE(game.PointerConfined(&read)) << "after the soak the pointer got to " << read;
-  const std::optional<long> residentAfter = ResidentKilobytes(game.GamePid());
-  ASSERT_TRUE(residentBefore && residentAfter) << "cannot read VmRSS of pid " << game.GamePid();
+  EXPECT_TRUE(game().PointerConfined(&read)) << "after the soak the pointer got to " << read;
+  const std::optional<long> residentAfter = ResidentKilobytes(game().GamePid());
+  ASSERT_TRUE(residentBefore && residentAfter) << "cannot read VmRSS of pid " << game().GamePid();
   std::cout << "[ soak ] VmRSS " << *residentBefore << " kB after click " << kMeasureFrom << ", "
             << *residentAfter << " kB after click " << kClicks << "\n";
   EXPECT_LT(*residentAfter - *residentBefore, kGrowthLimitKb)
       << "resident memory grew from " << *residentBefore << " kB to " << *residentAfter
       << " kB between click " << kMeasureFrom << " and click " << kClicks;
 
-  game.Click(kEmergencyButton.at);
-  ExpectCleanEnd(game, "after clicking the button at the end of the soak");
+  game().Click(kEmergencyButton.at);
+  ExpectCleanEnd(game(), "after clicking the button at the end of the soak");
 }
 
 }  // namespace

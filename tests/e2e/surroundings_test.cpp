@@ -1,21 +1,14 @@
 // Bad surroundings: no X display to show on, junk on the command line, no Japanese font. With no
 // display the game says so in one line and fails; junk arguments are refused before any window;
 // without the font it plays as usual.
-// clang-format off
-#include <gtest/gtest.h>  // ahead of Xlib, whose None macro breaks it
-// clang-format on
-
 #include <sys/wait.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
-#include "options.h"
-#include "polling.h"
+#include "harness.h"
 #include "run_environment.h"
-#include "session.h"
-#include "spots.h"
 #include "zelkoria_version.h"
 
 namespace e2e {

@@ -1,9 +1,5 @@
 // The ways out of the cell: the hidden exit behind the comma, the emergency button (mouse and
 // keyboard) and a close request. Each ends the game with status 0 and sets the pointer free.
-// clang-format off
-#include <gtest/gtest.h>  // ahead of Xlib, whose None macro breaks it
-// clang-format on
-
 #include <X11/keysym.h>
 #include <sys/wait.h>
 
@@ -11,9 +7,7 @@
 #include <map>
 #include <thread>
 
-#include "options.h"
-#include "session.h"
-#include "spots.h"
+#include "harness.h"
 
 namespace e2e {
 namespace {
@@ -49,18 +43,17 @@ std::optional<Point> FindButton(const Image& box) {
   return std::nullopt;
 }
 
-TEST(HiddenExit, CommaShowsABoxThenEnterEndsTheGame) {
-  Session game;
-  game.Start();
-  game.WaitUntilImprisoned();
-  game.Click(kLabel1.at);
-  const Window box = game.WaitForOneBox("after clicking the comma");
-  EXPECT_TRUE(game.Running()) << "the game ended before its box was closed";
+using HiddenExit = TrappedGame;
+
+TEST_F(HiddenExit, CommaShowsABoxThenEnterEndsTheGame) {
+  game().Click(kLabel1.at);
+  const Window box = game().WaitForOneBox("after clicking the comma");
+  EXPECT_TRUE(game().Running()) << "the game ended before its box was closed";
   Point read;
-  EXPECT_TRUE(game.PointerConfined(&read)) << "with the box open the pointer escaped to " << read;
-  game.WaitForFocus(box, "the comma's box");
-  game.Press(XK_Return);
-  ExpectCleanEnd(game, "after pressing Enter on the comma's box");
+  EXPECT_TRUE(game().PointerConfined(&read)) << "with the box open the pointer escaped to " << read;
+  game().WaitForFocus(box, "the comma's box");
+  game().Press(XK_Return);
+  ExpectCleanEnd(game(), "after pressing Enter on the comma's box");
 }
 
 // Clicks the OK button of the box as the player would, found in a picture of the box.
@@ -73,92 +66,76 @@ void ClickOk(Session& game, Window box) {
   game.Click({boxRect->x + button->x - game.Client().x, boxRect->y + button->y - game.Client().y});
 }
 
-TEST(HiddenExit, ClickingOkOnTheCommasBoxEndsTheGame) {
-  Session game;
-  game.Start();
-  game.WaitUntilImprisoned();
-  game.Click(kLabel1.at);
-  const Window box = game.WaitForOneBox("after clicking the comma");
-  ASSERT_NO_FATAL_FAILURE(ClickOk(game, box));
-  ExpectCleanEnd(game, "after clicking OK on the comma's box");
+TEST_F(HiddenExit, ClickingOkOnTheCommasBoxEndsTheGame) {
+  game().Click(kLabel1.at);
+  const Window box = game().WaitForOneBox("after clicking the comma");
+  ASSERT_NO_FATAL_FAILURE(ClickOk(game(), box));
+  ExpectCleanEnd(game(), "after clicking OK on the comma's box");
 }
 
 // The congratulation is the last thing the game shows: once its OK is clicked, nothing takes the
 // pointer again, however the foreground moves back from the box.
-TEST(HiddenExit, AfterTheCongratulationsOkNothingTakesThePointerAgain) {
-  Session game;
-  game.Start();
-  game.WaitUntilImprisoned();
-  game.Click(kLabel1.at);
-  const Window box = game.WaitForOneBox("after clicking the comma");
-  ASSERT_NO_FATAL_FAILURE(ClickOk(game, box));
-  ExpectCleanEnd(game, "after clicking OK on the comma's box");
+TEST_F(HiddenExit, AfterTheCongratulationsOkNothingTakesThePointerAgain) {
+  game().Click(kLabel1.at);
+  const Window box = game().WaitForOneBox("after clicking the comma");
+  ASSERT_NO_FATAL_FAILURE(ClickOk(game(), box));
+  ExpectCleanEnd(game(), "after clicking OK on the comma's box");
   const auto until = std::chrono::steady_clock::now() + Vigil();
   while (std::chrono::steady_clock::now() < until) {
-    for (const Point corner : {Point{0, 0}, Point{1023, 767}}) {
-      const Point read = game.WarpAndRead(corner);
+    for (const Point corner : {game().Screen().TopLeft(), game().Screen().BottomRight()}) {
+      const Point read = game().WarpAndRead(corner);
       ASSERT_EQ(read, corner) << "the pointer was held again after the congratulation's OK";
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
 }
 
-TEST(EmergencyButton, ClickEndsTheGameAtOnceWithoutABox) {
-  Session game;
-  game.Start();
-  game.WaitUntilImprisoned();
-  game.Click(kEmergencyButton.at);
+using EmergencyButton = TrappedGame;
+
+TEST_F(EmergencyButton, ClickEndsTheGameAtOnceWithoutABox) {
+  game().Click(kEmergencyButton.at);
   bool sawBox = false;
-  const int status = game.WaitForExit("after clicking the button", &sawBox);
+  const int status = game().WaitForExit("after clicking the button", &sawBox);
   EXPECT_FALSE(sawBox) << "a box showed before the game ended";
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
       << "the game " << DescribeStatus(status);
   Point read;
-  EXPECT_TRUE(game.PointerFreed(&read)) << "the pointer is still held: (0,0) read back " << read;
+  EXPECT_TRUE(game().PointerFreed(&read)) << "the pointer is still held: (0,0) read back " << read;
 }
 
-TEST(EmergencyButton, TabThenSpacePressesIt) {
-  Session game;
-  game.Start();
-  game.WaitUntilImprisoned();
-  game.WaitForFocus(game.form1(), "Form1");
+TEST_F(EmergencyButton, TabThenSpacePressesIt) {
+  game().WaitForFocus(game().form1(), "Form1");
   // The focus starts on the picture, where Space and Enter do nothing; two Tabs go round the
   // two-object cycle back to it.
-  for (KeySym key : {XK_space, XK_Return, XK_Tab, XK_Tab, XK_space, XK_Return}) game.Press(key);
-  EXPECT_FALSE(game.BoxAppearsDuringVigil()) << "a key on the picture showed a box";
-  ASSERT_TRUE(game.Running()) << "Space/Enter on the picture (at the start, or after Tab, Tab) "
-                                 "ended the game";
-  game.Press(XK_Tab);
-  game.Press(XK_space);
-  ExpectCleanEnd(game, "after Tab, Space");
+  for (KeySym key : {XK_space, XK_Return, XK_Tab, XK_Tab, XK_space, XK_Return}) game().Press(key);
+  EXPECT_FALSE(game().BoxAppearsDuringVigil()) << "a key on the picture showed a box";
+  ASSERT_TRUE(game().Running()) << "Space/Enter on the picture (at the start, or after Tab, Tab) "
+                                   "ended the game";
+  game().Press(XK_Tab);
+  game().Press(XK_space);
+  ExpectCleanEnd(game(), "after Tab, Space");
 }
 
-TEST(EmergencyButton, ShiftTabThenEnterPressesIt) {
-  Session game;
-  game.Start();
-  game.WaitUntilImprisoned();
-  game.WaitForFocus(game.form1(), "Form1");
-  game.Press(XK_Tab, /*shift=*/true);
-  game.Press(XK_Return);
-  ExpectCleanEnd(game, "after Shift+Tab, Enter");
+TEST_F(EmergencyButton, ShiftTabThenEnterPressesIt) {
+  game().WaitForFocus(game().form1(), "Form1");
+  game().Press(XK_Tab, /*shift=*/true);
+  game().Press(XK_Return);
+  ExpectCleanEnd(game(), "after Shift+Tab, Enter");
 }
+
+using CloseRequest = TrappedGame;
 
 // What openbox sends when its close button is used; Wine shows that button on every window.
-TEST(CloseRequest, WindowManagerCloseEndsTheGameAndFreesThePointer) {
-  Session game;
-  game.Start();
-  game.WaitUntilImprisoned();
-  game.CloseFromWindowManager();
-  ExpectCleanEnd(game, "after WM_DELETE_WINDOW");
+TEST_F(CloseRequest, WindowManagerCloseEndsTheGameAndFreesThePointer) {
+  game().CloseFromWindowManager();
+  ExpectCleanEnd(game(), "after WM_DELETE_WINDOW");
 }
 
-TEST(CloseRequest, CloseCommandEndsTheGameAndFreesThePointer) {
+// The --close command is given for the Windows program only.
+TEST_F(CloseRequest, CloseCommandEndsTheGameAndFreesThePointer) {
   if (GetOptions().close.empty()) GTEST_SKIP() << "no --close command given";
-  Session game;
-  game.Start();
-  game.WaitUntilImprisoned();
-  game.RunCloseCommand();
-  ExpectCleanEnd(game, "after `" + GetOptions().close + "`");
+  game().RunCloseCommand();
+  ExpectCleanEnd(game(), "after `" + GetOptions().close + "`");
 }
 
 }  // namespace

@@ -1,15 +1,9 @@
 // Form1 as the window manager sees it: a fixed 482 x 417 window titled "Zelkoria" that offers
 // no way to resize, minimise, maximise or close it.
-// clang-format off
-#include <gtest/gtest.h>  // ahead of Xlib, whose None macro breaks it
-// clang-format on
-
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 
-#include "options.h"
-#include "polling.h"
-#include "session.h"
+#include "harness.h"
 
 namespace e2e {
 namespace {
@@ -33,7 +27,7 @@ TEST(Window, IsTitledZelkoriaAndLiesOnScreen) {
   const Rect client = game.Client();
   EXPECT_EQ(client.width, 482);
   EXPECT_EQ(client.height, 417);
-  EXPECT_TRUE((Rect{0, 0, 1024, 768}.Contains(client))) << "client area " << client;
+  EXPECT_TRUE(game.Screen().Contains(client)) << "client area " << client;
 }
 
 TEST(Window, NormalHintsPinTheSize) {

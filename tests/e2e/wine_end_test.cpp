@@ -1,15 +1,9 @@
 // The Windows program's ends from outside under Wine: a forced end (taskkill /f) and the end of
 // the session (WM_QUERYENDSESSION, then WM_ENDSESSION). Either way the game is gone and the
 // pointer is free, a teasing box open or not.
-// clang-format off
-#include <gtest/gtest.h>  // ahead of Xlib, whose None macro breaks it
-// clang-format on
-
 #include <sys/wait.h>
 
-#include "options.h"
-#include "session.h"
-#include "spots.h"
+#include "harness.h"
 
 namespace e2e {
 namespace {
@@ -25,33 +19,33 @@ void PrintTo(const OutsideEnd& e, std::ostream* out) {
   *out << "`" << e.command << "`" << (e.boxOpen ? " with a box open" : "");
 }
 
-class EndFromOutside : public ::testing::TestWithParam<OutsideEnd> {};
+// Wine's own commands end the Windows program.
+class EndFromOutside : public TrappedGame, public ::testing::WithParamInterface<OutsideEnd> {
+ protected:
+  EndFromOutside() : TrappedGame(Program::Windows) {}
+};
 
 TEST_P(EndFromOutside, EndsTheGameAndFreesThePointer) {
-  if (!GetOptions().wine) GTEST_SKIP() << "Wine's own commands end the Windows program";
   const OutsideEnd& end = GetParam();
-  Session game;
-  game.Start();
-  game.WaitUntilImprisoned();
   if (end.boxOpen) {
-    game.Click(kLabel2.at);
-    game.WaitForOneBox("after clicking Label2");
+    game().Click(kLabel2.at);
+    game().WaitForOneBox("after clicking Label2");
   }
   const std::string after = std::string("after `") + end.command + "`";
-  const int commandStatus = game.RunCommand(end.command, "end.log");
+  const int commandStatus = game().RunCommand(end.command, "end.log");
   EXPECT_TRUE(WIFEXITED(commandStatus) && WEXITSTATUS(commandStatus) == 0)
       << "`" << end.command << "` " << DescribeStatus(commandStatus) << "; its log:\n"
-      << TailOfFile(game.Dir() + "/end.log");
-  const int status = game.WaitForExit(after);
+      << TailOfFile(game().Dir() + "/end.log");
+  const int status = game().WaitForExit(after);
   if (end.endsWithStatus0) {
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
         << "the game " << DescribeStatus(status) << " " << after;
   }
   Point read;
-  EXPECT_TRUE(game.PointerFreed(&read))
+  EXPECT_TRUE(game().PointerFreed(&read))
       << "the pointer is still held " << after << ": (0,0) read back " << read << "; the game "
       << DescribeStatus(status);
-  EXPECT_FALSE(game.x().FindForm1().has_value()) << "Form1 is still on screen " << after;
+  EXPECT_FALSE(game().x().FindForm1().has_value()) << "Form1 is still on screen " << after;
 }
 
 // --end-session sends the two messages to every top-level window; --shutdown then stops instead
