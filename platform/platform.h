@@ -42,7 +42,8 @@ inline bool OffsetRect(RECT* rect, int dx, int dy) {
 }
 // With a rectangle: keeps the cursor inside it, system-wide, until the next call.
 // With nullptr: lets the cursor move over the whole screen again; harmless when free.
-bool ClipCursor(const RECT* rect);
+// How it went is for ObserveTrap to tell.
+void ClipCursor(const RECT* rect);
 
 // --- Toolkit services the core asks for. ---
 

@@ -57,7 +57,7 @@ bool ClientToScreen(WindowHandle window, POINT* point) {
   return true;
 }
 
-bool ClipCursor(const RECT* rect) {
+void ClipCursor(const RECT* rect) {
   Call call{.what = "ClipCursor"};
   if (rect != nullptr) {
     call.rect = *rect;
@@ -68,7 +68,6 @@ bool ClipCursor(const RECT* rect) {
   }
   fake::g_slipped = false;
   g_calls.push_back(call);
-  return true;
 }
 
 TrapFacts ObserveTrap() {

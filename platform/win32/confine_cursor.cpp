@@ -44,14 +44,14 @@ bool ClientToScreen(WindowHandle window, POINT* point) {
   return ::ClientToScreen(ToHwnd(window), reinterpret_cast<::POINT*>(point)) != FALSE;
 }
 
-bool ClipCursor(const RECT* rect) {
+void ClipCursor(const RECT* rect) {
   const auto* native = reinterpret_cast<const ::RECT*>(rect);
   Confinement& c = g_confinement;
   c.asked = native != nullptr;
   if (native != nullptr) c.rect = *native;
   c.doubted = false;
   c.takenAt = ::GetTickCount();
-  return ::ClipCursor(native) != FALSE;
+  ::ClipCursor(native);
 }
 
 }  // namespace zelkoria::platform

@@ -92,8 +92,8 @@ bool ClientToScreen(WindowHandle window, POINT* point) {
 
 // A new rectangle moves the confine window and grabs again, which also confines again: no
 // ungrab comes in between, so no crossing event says a grab ended.
-bool ClipCursor(const RECT* rect) {
-  if (fl_display == nullptr) return false;
+void ClipCursor(const RECT* rect) {
+  if (fl_display == nullptr) return;
   Confinement& c = g_confinement;
   if (rect == nullptr) {
     if (c.window != None) {
@@ -102,9 +102,9 @@ bool ClipCursor(const RECT* rect) {
     }
     c = {};
     XFlush(fl_display);
-    return true;
+    return;
   }
-  if (rect->right <= rect->left || rect->bottom <= rect->top) return false;
+  if (rect->right <= rect->left || rect->bottom <= rect->top) return;
   if (c.window == None) {
     c.window = CreateConfineWindow(*rect);
   } else {
@@ -118,7 +118,6 @@ bool ClipCursor(const RECT* rect) {
     c.settling = true;
     x11::ConfineAgainOnceSettled();
   }
-  return c.held;
 }
 
 }  // namespace zelkoria::platform

@@ -81,7 +81,8 @@ void ConfineAgain(void*) {
   platform::RECT rect{};
   if (!ConfinementRect(&rect) || !ConfinementHeld() || !PointerOverForm1()) return;
   XUngrabPointer(fl_display, CurrentTime);
-  if (!platform::ClipCursor(&rect)) app::Form1_CheckTrap();
+  platform::ClipCursor(&rect);
+  if (!ConfinementHeld()) app::Form1_CheckTrap();
 }
 
 void ConfineAgainLater() {
