@@ -55,9 +55,8 @@ TrapStep DecideTrap(const TrapView& view) {
   const bool unsure = seen.hold == ClipHold::Unsure;
   for (const Rule& rule : kRules) {
     if (Matches(rule.locked, seen.locked) && Matches(rule.inView, inView) &&
-        Matches(rule.ours, ours) &&
-        Matches(rule.current, current) && Matches(rule.settling, settling) &&
-        Matches(rule.unsure, unsure)) {
+        Matches(rule.ours, ours) && Matches(rule.current, current) &&
+        Matches(rule.settling, settling) && Matches(rule.unsure, unsure)) {
       return {rule.action, rule.state};
     }
   }

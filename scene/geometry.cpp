@@ -7,8 +7,7 @@
 namespace zelkoria::scene {
 
 PixelRect ClientArea() {
-  return {0, 0, TwipsToPixels(kForm1.clientWidthTwips),
-          TwipsToPixels(kForm1.clientHeightTwips)};
+  return {0, 0, TwipsToPixels(kForm1.clientWidthTwips), TwipsToPixels(kForm1.clientHeightTwips)};
 }
 
 PixelRect BoxPixels(const SceneObject& object) {
@@ -29,9 +28,12 @@ namespace {
 int Layer(ObjectKind kind) {
   switch (kind) {
     case ObjectKind::CommandButton:
-    case ObjectKind::PictureBox: return 0;
-    case ObjectKind::Label: return 1;
-    case ObjectKind::Line: return 2;
+    case ObjectKind::PictureBox:
+      return 0;
+    case ObjectKind::Label:
+      return 1;
+    case ObjectKind::Line:
+      return 2;
   }
   return 2;
 }

@@ -32,7 +32,8 @@ KeyOutcome AfterKey(ObjectName focused, Key key, bool shift) {
       return {order[static_cast<std::size_t>((i + (shift ? n - 1 : 1)) % n)], false};
     }
     case Key::Space:
-    case Key::Enter: return {focused, Find(focused).kind == ObjectKind::CommandButton};
+    case Key::Enter:
+      return {focused, Find(focused).kind == ObjectKind::CommandButton};
   }
   return {focused, false};
 }

@@ -13,29 +13,53 @@ constexpr OleColor kActiveCaption = 0x80000002;
 
 constexpr SceneObject Label(ObjectName id, TwipBox box, OleColor back, OleColor fore,
                             std::string_view caption, int tabIndex) {
-  return {.id = id, .kind = ObjectKind::Label, .box = box, .line = {},
-          .back = back, .fore = fore, .border = {}, .caption = caption, .tabIndex = tabIndex};
+  return {.id = id,
+          .kind = ObjectKind::Label,
+          .box = box,
+          .line = {},
+          .back = back,
+          .fore = fore,
+          .border = {},
+          .caption = caption,
+          .tabIndex = tabIndex};
 }
 
 constexpr SceneObject Line(ObjectName id, TwipLine line, OleColor border) {
-  return {.id = id, .kind = ObjectKind::Line, .box = {}, .line = line,
-          .back = {}, .fore = {}, .border = border, .caption = {}, .tabIndex = {}};
+  return {.id = id,
+          .kind = ObjectKind::Line,
+          .box = {},
+          .line = line,
+          .back = {},
+          .fore = {},
+          .border = border,
+          .caption = {},
+          .tabIndex = {}};
 }
 
 // A cage bar: vertical, from the top of the client area down to the top of Picture1.
-constexpr SceneObject Bar(ObjectName id, int x) {
-  return Line(id, {x, 0, x, 2640}, kWhite);
-}
+constexpr SceneObject Bar(ObjectName id, int x) { return Line(id, {x, 0, x, 2640}, kWhite); }
 
 }  // namespace
 
 const std::array<SceneObject, kObjectCount> kScene{{
-    {.id = ObjectName::Command1, .kind = ObjectKind::CommandButton,
-     .box = {5520, 4560, 1575, 1455}, .line = {}, .back = {}, .fore = {}, .border = {},
-     .caption = "なるべくここは　　押さないでね（^^;;;押すと緊急離脱　できます", .tabIndex = 2},
-    {.id = ObjectName::Picture1, .kind = ObjectKind::PictureBox,
-     .box = {120, 2640, 2340, 3570}, .line = {}, .back = kBlack, .fore = {}, .border = {},
-     .caption = {}, .tabIndex = 0},
+    {.id = ObjectName::Command1,
+     .kind = ObjectKind::CommandButton,
+     .box = {5520, 4560, 1575, 1455},
+     .line = {},
+     .back = {},
+     .fore = {},
+     .border = {},
+     .caption = "なるべくここは　　押さないでね（^^;;;押すと緊急離脱　できます",
+     .tabIndex = 2},
+    {.id = ObjectName::Picture1,
+     .kind = ObjectKind::PictureBox,
+     .box = {120, 2640, 2340, 3570},
+     .line = {},
+     .back = kBlack,
+     .fore = {},
+     .border = {},
+     .caption = {},
+     .tabIndex = 0},
     Label(ObjectName::Label5, {5400, 3600, 1815, 735}, kMenuText, kCyan,
           "ディスプレイを綺麗に　しておきましょう（笑）", 6),
     Label(ObjectName::Label4, {5400, 2760, 1815, 735}, kMenuText, kCyan,

@@ -13,10 +13,29 @@ namespace zelkoria::scene {
 inline constexpr std::string_view kApplicationTitle = "Zelkoria";
 
 enum class ObjectName {
-  Command1, Picture1,
-  Label1, Label2, Label3, Label4, Label5,
-  Line1, Line2, Line3, Line4, Line5, Line6, Line7, Line8,
-  Line9, Line10, Line11, Line12, Line13, Line14, Line15, Line16,
+  Command1,
+  Picture1,
+  Label1,
+  Label2,
+  Label3,
+  Label4,
+  Label5,
+  Line1,
+  Line2,
+  Line3,
+  Line4,
+  Line5,
+  Line6,
+  Line7,
+  Line8,
+  Line9,
+  Line10,
+  Line11,
+  Line12,
+  Line13,
+  Line14,
+  Line15,
+  Line16,
 };
 
 enum class ObjectKind { CommandButton, PictureBox, Label, Line };

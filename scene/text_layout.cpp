@@ -7,8 +7,8 @@
 namespace zelkoria::scene {
 
 int FixedMeasure(char32_t c) {
-  const bool halfWidth = (c >= 0x20 && c < 0x7F) || (c >= 0xFF61 && c <= 0xFF9F) ||
-                         (c >= 0xFFE8 && c <= 0xFFEE);
+  const bool halfWidth =
+      (c >= 0x20 && c < 0x7F) || (c >= 0xFF61 && c <= 0xFF9F) || (c >= 0xFFE8 && c <= 0xFFEE);
   return halfWidth ? kFontPixels / 2 : kFontPixels;
 }
 
@@ -23,7 +23,8 @@ std::u32string DecodeUtf8(std::string_view text) {
       continue;
     }
     char32_t c = length == 1 ? lead : lead & (0x7F >> length);
-    for (int k = 1; k < length; ++k) c = (c << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+    for (int k = 1; k < length; ++k)
+      c = (c << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
     out.push_back(c);
     i += static_cast<std::size_t>(length);
   }
@@ -77,7 +78,8 @@ std::vector<std::string> BreakLines(std::string_view text, int maxWidth, const M
     width += w;
   }
   if (lines.back().empty() && lines.size() > 1) lines.pop_back();
-  if (maxLines >= 0 && static_cast<int>(lines.size()) > maxLines) lines.resize(static_cast<std::size_t>(maxLines));
+  if (maxLines >= 0 && static_cast<int>(lines.size()) > maxLines)
+    lines.resize(static_cast<std::size_t>(maxLines));
 
   std::vector<std::string> out;
   out.reserve(lines.size());

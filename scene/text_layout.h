@@ -33,7 +33,8 @@ int LineWidth(std::string_view line, const Measure& measure);
 
 // A label's caption as the label shows it: left-aligned from the top-left corner, wrapped
 // at the box width, cut at the box height.
-std::vector<std::string> LabelLines(const SceneObject& label, const Measure& measure = FixedMeasure);
+std::vector<std::string> LabelLines(const SceneObject& label,
+                                    const Measure& measure = FixedMeasure);
 
 // The button's caption lines, to be centred; nothing is cut off.
 inline constexpr int kButtonInnerMargin = 4;  // frame and padding on each side

@@ -43,8 +43,10 @@ constexpr Rgb DecodeColor(OleColor value, SystemColorFn systemColor) {
 // that the texts call "the blue line", 7 (menu text) is black, anything else black too.
 constexpr std::uint32_t FallbackSystemColorRgb(int index) {
   switch (index) {
-    case 2: return 0x0000FF;  // 0x00RRGGBB
-    default: return 0x000000;
+    case 2:
+      return 0x0000FF;  // 0x00RRGGBB
+    default:
+      return 0x000000;
   }
 }
 

@@ -32,8 +32,8 @@ struct World {
   // Held: a plain system. Unsure: one that cannot show it (Wine). Slipped: a grab elsewhere
   // foils every take.
   platform::ClipHold takes = platform::ClipHold::Held;
-  bool locked = false;    // a screen lock is up
-  bool readable = true;   // false: Form1's window cannot be read (gone mid-race)
+  bool locked = false;   // a screen lock is up
+  bool readable = true;  // false: Form1's window cannot be read (gone mid-race)
 };
 
 // EndProgram throws this, so a test sees that nothing runs after it.

@@ -11,11 +11,10 @@ namespace zelkoria::win32 {
 
 // A thin frame with a caption, and only what Form1's attributes allow in it (none of the
 // system menu, the size box and the minimise and maximise buttons, as it is).
-inline constexpr DWORD kForm1Style = WS_OVERLAPPED | WS_CAPTION | WS_BORDER | WS_CLIPCHILDREN |
-                                     (scene::kForm1.controlBox ? WS_SYSMENU : 0) |
-                                     (scene::kForm1.resizable ? WS_THICKFRAME : 0) |
-                                     (scene::kForm1.minButton ? WS_MINIMIZEBOX : 0) |
-                                     (scene::kForm1.maxButton ? WS_MAXIMIZEBOX : 0);
+inline constexpr DWORD kForm1Style =
+    WS_OVERLAPPED | WS_CAPTION | WS_BORDER | WS_CLIPCHILDREN |
+    (scene::kForm1.controlBox ? WS_SYSMENU : 0) | (scene::kForm1.resizable ? WS_THICKFRAME : 0) |
+    (scene::kForm1.minButton ? WS_MINIMIZEBOX : 0) | (scene::kForm1.maxButton ? WS_MAXIMIZEBOX : 0);
 inline constexpr DWORD kForm1ExStyle = 0;
 
 // Creates Form1, hidden and without children. Returns nullptr on failure.

@@ -21,9 +21,8 @@ CommandButton::CommandButton(const scene::SceneObject& object, int scale,
       onFocus_(std::move(onFocus)) {
   const scene::PixelRect box = scene::ToDevice(scene::BoxPixels(object), scale);
   resize(box.x, box.y, box.width, box.height);
-  callback([](Fl_Widget* widget, void*) {
-    app::Form1_Click(static_cast<CommandButton*>(widget)->id_);
-  });
+  callback(
+      [](Fl_Widget* widget, void*) { app::Form1_Click(static_cast<CommandButton*>(widget)->id_); });
 }
 
 int CommandButton::handle(int event) {

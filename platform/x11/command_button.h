@@ -5,8 +5,8 @@
 #include <FL/Fl_Button.H>
 
 #include <functional>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "scene/scene.h"

@@ -19,7 +19,8 @@ struct Confinement {
   Window window = None;  // the confine window, while a confinement is asked for
   RECT rect{};
   bool held = false;  // the last grab succeeded and nothing since says it is gone
-  bool settling = false;  // a grab on this confine window succeeded: Xwayland's second take is asked
+  bool settling =
+      false;  // a grab on this confine window succeeded: Xwayland's second take is asked
 };
 
 Confinement g_confinement;

@@ -1,14 +1,12 @@
 // Finds the scene font through fontconfig and hands it to FLTK as FL_FREE_FONT.
 #include "platform/x11/font.h"
 
-#include <fontconfig/fontconfig.h>
-
 #include <FL/Fl.H>
 #include <FL/fl_draw.H>
+#include <fontconfig/fontconfig.h>
 
 #include <algorithm>
 #include <string>
-
 
 namespace zelkoria::x11 {
 namespace {
@@ -18,10 +16,14 @@ namespace {
 void DrawWithoutSmoothing(const std::string& family) {
   std::string escaped;
   for (const char c : family) {
-    if (c == '&') escaped += "&amp;";
-    else if (c == '<') escaped += "&lt;";
-    else if (c == '>') escaped += "&gt;";
-    else escaped += c;
+    if (c == '&')
+      escaped += "&amp;";
+    else if (c == '<')
+      escaped += "&lt;";
+    else if (c == '>')
+      escaped += "&gt;";
+    else
+      escaped += c;
   }
   const std::string rule =
       "<fontconfig><match target=\"font\"><test name=\"family\"><string>" + escaped +

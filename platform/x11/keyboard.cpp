@@ -8,11 +8,15 @@ namespace zelkoria::x11 {
 
 std::optional<scene::Key> SceneKey(int flKey) {
   switch (flKey) {
-    case FL_Tab: return scene::Key::Tab;
-    case ' ': return scene::Key::Space;
+    case FL_Tab:
+      return scene::Key::Tab;
+    case ' ':
+      return scene::Key::Space;
     case FL_Enter:
-    case FL_KP_Enter: return scene::Key::Enter;
-    default: return std::nullopt;
+    case FL_KP_Enter:
+      return scene::Key::Enter;
+    default:
+      return std::nullopt;
   }
 }
 

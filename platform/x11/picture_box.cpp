@@ -27,10 +27,7 @@ const DecodedPicture& Dragon(scene::Rgb back, int scale) {
 }  // namespace
 
 PictureBox::PictureBox(const scene::SceneObject& object, int scale, std::function<void()> onFocus)
-    : Fl_Widget(0, 0, 0, 0),
-      back_(BackColor(object)),
-      scale_(scale),
-      onFocus_(std::move(onFocus)) {
+    : Fl_Widget(0, 0, 0, 0), back_(BackColor(object)), scale_(scale), onFocus_(std::move(onFocus)) {
   const scene::PixelRect box = scene::ToDevice(scene::BoxPixels(object), scale);
   resize(box.x, box.y, box.width, box.height);
   this->box(FL_NO_BOX);

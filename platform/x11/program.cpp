@@ -2,7 +2,6 @@
 // the core asks of the platform.
 #include <FL/Fl.H>
 #include <FL/x.H>
-
 #include <unistd.h>
 
 #include <cstdio>

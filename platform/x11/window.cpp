@@ -9,8 +9,8 @@
 #include "platform/x11/picture_box.h"
 #include "platform/x11/scene_paint.h"
 #include "scene/geometry.h"
-#include "scene/scale.h"
 #include "scene/keyboard.h"
+#include "scene/scale.h"
 
 namespace zelkoria::x11 {
 namespace {

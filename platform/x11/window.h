@@ -4,7 +4,6 @@
 
 #include <FL/Fl_Double_Window.H>
 
-
 #include "scene/scene.h"
 
 namespace zelkoria::x11 {

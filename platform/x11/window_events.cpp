@@ -38,8 +38,10 @@ bool MayHaveBecomeViewable(const XEvent& event) {
     case ReparentNotify:
     case ConfigureNotify:
     case Expose:
-    case VisibilityNotify: return true;
-    default: return false;
+    case VisibilityNotify:
+      return true;
+    default:
+      return false;
   }
 }
 
@@ -52,7 +54,8 @@ bool MayHaveChanged(const XEvent& event, Window form1) {
     case ConfigureNotify:
     case ReparentNotify:
     case MapNotify:
-    case UnmapNotify: return window == form1;
+    case UnmapNotify:
+      return window == form1;
     case PropertyNotify: {
       const Atom atom = event.xproperty.atom;
       if (window == form1) {
@@ -62,8 +65,10 @@ bool MayHaveChanged(const XEvent& event, Window form1) {
              (atom == AtomOf(AtomName::NetCurrentDesktop) ||
               atom == AtomOf(AtomName::NetShowingDesktop));
     }
-    case FocusIn: return true;  // may follow a grab elsewhere that has just ended
-    default: return false;
+    case FocusIn:
+      return true;  // may follow a grab elsewhere that has just ended
+    default:
+      return false;
   }
 }
 
@@ -78,8 +83,10 @@ bool GrabMayBeGone(const XEvent& event) {
              (x < rect.left || x >= rect.right || y < rect.top || y >= rect.bottom);
     }
     case EnterNotify:
-    case LeaveNotify: return event.xcrossing.mode == NotifyUngrab;
-    default: return false;
+    case LeaveNotify:
+      return event.xcrossing.mode == NotifyUngrab;
+    default:
+      return false;
   }
 }
 

@@ -34,7 +34,10 @@ class Scale2Scene : public SceneShotSuite<Scale2Scene> {
   // Every part must be painted before the scene is judged: a bar, the blue line, Label2, the
   // picture and the button.
   static std::vector<Rect> PaintedParts() {
-    return {{0, 0, 2, 352}, {704, 0, 2, 834}, {720, 16, 242, 146}, {16, 352, 312, 476},
+    return {{0, 0, 2, 352},
+            {704, 0, 2, 834},
+            {720, 16, 242, 146},
+            {16, 352, 312, 476},
             {736, 608, 210, 194}};
   }
 };

@@ -13,7 +13,10 @@ class Scene : public SceneShotSuite<Scene> {
   static Surroundings Played() { return {}; }
   // The parts that must have been painted before the scene is judged.
   static std::vector<Rect> PaintedParts() {
-    return {{0, 0, 1, 176}, {352, 0, 1, 417}, {360, 8, 121, 73}, {8, 176, 156, 238},
+    return {{0, 0, 1, 176},
+            {352, 0, 1, 417},
+            {360, 8, 121, 73},
+            {8, 176, 156, 238},
             {368, 304, 105, 97}};
   }
 };

@@ -34,9 +34,8 @@ Session::Session(const Surroundings& surroundings) : surroundings_(surroundings)
   if (!RunSetupError().empty()) throw SessionFailure(RunSetupError());
   failuresAtStart_ = ::testing::UnitTest::GetInstance()->failed_test_count();
   dir_ = MakeTestDir();
-  display_ =
-      std::make_unique<PrivateDisplay>(dir_, surroundings.windowManager, ScreenFor(surroundings),
-                                       surroundings.manager);
+  display_ = std::make_unique<PrivateDisplay>(dir_, surroundings.windowManager,
+                                              ScreenFor(surroundings), surroundings.manager);
   x_ = std::make_unique<XProbe>(display_->name());
 }
 

@@ -1,10 +1,11 @@
 // What each click does, in order: message, release, end.
+#include "responses/click_responses.h"
+
 #include <gtest/gtest.h>
 
 #include "object_names.h"
-#include "platform/platform.h"
 #include "platform/fake/fake_platform.h"
-#include "responses/click_responses.h"
+#include "platform/platform.h"
 #include "scene/text_layout.h"
 
 namespace zelkoria {
@@ -15,7 +16,8 @@ using Names = std::vector<std::string>;
 
 std::string Unwrapped(const std::string& text) {
   std::string out;
-  for (char c : text) if (c != '\n') out += c;
+  for (char c : text)
+    if (c != '\n') out += c;
   return out;
 }
 
@@ -51,7 +53,8 @@ TEST(ClickResponses, TeasingObjectsShowTheirMessageAndKeepThePlayer) {
     ASSERT_EQ(fake::CallNames(), (Names{"ShowMessage", "ShowMessage"}));
     EXPECT_EQ(Unwrapped(fake::Calls()[0].text), c.message);
     EXPECT_EQ(fake::Calls()[1].text, fake::Calls()[0].text);
-    for (const std::string& line : scene::BreakLines(fake::Calls()[0].text, 1 << 20, scene::FixedMeasure))
+    for (const std::string& line :
+         scene::BreakLines(fake::Calls()[0].text, 1 << 20, scene::FixedMeasure))
       EXPECT_LE(scene::LineWidth(line, scene::FixedMeasure), scene::kMessageTextWidth);
   }
 }

@@ -1,10 +1,11 @@
 // The command line: no arguments plays; --help and --version answer without playing; anything
 // else is refused in one line naming it, with status 2.
+#include "app/command_line.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "app/command_line.h"
 #include "zelkoria_version.h"
 
 namespace zelkoria::app {

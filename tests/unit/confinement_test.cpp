@@ -1,8 +1,9 @@
 // The confinement steps, against a recording fake of the four user32 calls, and Form1's life
 // cycle around them.
+#include "confine/confinement.h"
+
 #include <gtest/gtest.h>
 
-#include "confine/confinement.h"
 #include "platform/fake/fake_platform.h"
 #include "platform/platform.h"
 
@@ -18,8 +19,7 @@ TEST(Confinement, ClipsToTheClientAreaInScreenCoordinates) {
   for (Case c : {Case{0, 0}, Case{271, 175}, Case{-100, -30}, Case{3000, 2000}}) {
     fake::Reset({.originX = c.originX, .originY = c.originY});
     const std::optional<platform::RECT> taken = confine::ConfineCursorToClientArea();
-    ASSERT_EQ(fake::CallNames(),
-              (Names{"GetClientRect", "ClientToScreen", "ClipCursor"}));
+    ASSERT_EQ(fake::CallNames(), (Names{"GetClientRect", "ClientToScreen", "ClipCursor"}));
     const fake::Call& clip = fake::Calls().back();
     ASSERT_TRUE(taken.has_value());
     EXPECT_EQ(taken->left, clip.rect.left);

@@ -1,8 +1,9 @@
 // Hit testing: what a click at a pixel lands on, with the button and picture above the rest.
+#include "scene/geometry.h"
+
 #include <gtest/gtest.h>
 
 #include "object_names.h"
-#include "scene/geometry.h"
 
 namespace zelkoria::scene {
 namespace {
@@ -14,14 +15,16 @@ TEST(HitTest, CentreOfEveryClickableObject) {
     SCOPED_TRACE(NameOf(object.id));
     EXPECT_EQ(HitTest(box.x + box.width / 2, box.y + box.height / 2 - 1), object.id);
     EXPECT_EQ(HitTest(box.x, box.y), object.id);
-    EXPECT_EQ(HitTest(box.x + box.width - 1, box.y + box.height - 1 - (object.id == ObjectName::Label1)), object.id);
+    EXPECT_EQ(
+        HitTest(box.x + box.width - 1, box.y + box.height - 1 - (object.id == ObjectName::Label1)),
+        object.id);
   }
 }
 
 TEST(HitTest, LinesAndBackgroundAnswerNothing) {
   const std::pair<int, int> nothing[] = {
-      {0, 0}, {24, 100}, {336, 176}, {352, 0}, {352, 300}, {352, 416}, {250, 300},
-      {481, 416}, {17, 165}, {7, 170}, {164, 300}, {360, 7}, {481, 300}, {-1, 5}, {482, 5},
+      {0, 0},    {24, 100}, {336, 176}, {352, 0}, {352, 300}, {352, 416}, {250, 300}, {481, 416},
+      {17, 165}, {7, 170},  {164, 300}, {360, 7}, {481, 300}, {-1, 5},    {482, 5},
   };
   for (auto [x, y] : nothing) EXPECT_EQ(HitTest(x, y), std::nullopt) << x << "," << y;
 }

@@ -1,9 +1,10 @@
 // Keyboard order: focus starts on the picture, Tab cycles picture and button, Space or Enter
 // presses the button.
+#include "scene/keyboard.h"
+
 #include <gtest/gtest.h>
 
 #include "object_names.h"
-#include "scene/keyboard.h"
 
 namespace zelkoria::scene {
 namespace {

@@ -1,8 +1,8 @@
 // The game's own message box: wide enough for the frame's whole title at every scale, with its
 // text and button in the middle.
-#include <gtest/gtest.h>
-
 #include "scene/message_layout.h"
+
+#include <gtest/gtest.h>
 
 namespace zelkoria::scene {
 namespace {

@@ -1,9 +1,9 @@
 // Nearest-neighbour resizing: blocks, never blends.
+#include "scene/pixel_art.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
-
-#include "scene/pixel_art.h"
 
 namespace zelkoria::scene {
 namespace {

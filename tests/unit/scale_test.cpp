@@ -1,9 +1,10 @@
 // The scale rule, the way back from device pixels to logical ones, and the scene at scale 2.
+#include "scene/scale.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "scene/scale.h"
 #include "scene/surface.h"
 
 namespace zelkoria::scene {

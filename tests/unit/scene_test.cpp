@@ -1,11 +1,12 @@
 // The layout table read back against the stored layout it comes from.
+#include "scene/scene.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
 
 #include "object_names.h"
 #include "scene/geometry.h"
-#include "scene/scene.h"
 
 namespace zelkoria::scene {
 namespace {
@@ -63,8 +64,8 @@ TEST(Scene, FifteenWhiteBarsEveryTwentyFourPixelsDownToThePicture) {
 }
 
 TEST(Scene, ColoursAndCaptions) {
-  for (ObjectName id : {ObjectName::Label2, ObjectName::Label3, ObjectName::Label4,
-                        ObjectName::Label5}) {
+  for (ObjectName id :
+       {ObjectName::Label2, ObjectName::Label3, ObjectName::Label4, ObjectName::Label5}) {
     EXPECT_EQ(Find(id).back, 0x80000007u);
     EXPECT_EQ(Find(id).fore, 0x00FFFF00u);
   }
@@ -75,9 +76,10 @@ TEST(Scene, ColoursAndCaptions) {
   EXPECT_EQ(Find(ObjectName::Picture1).back, 0x00000000u);
   EXPECT_EQ(Find(ObjectName::Command1).caption,
             "なるべくここは\u3000\u3000押さないでね（^^;;;押すと緊急離脱\u3000できます");
-  EXPECT_EQ(Find(ObjectName::Label3).caption,
-            "ドラゴンの口から\u3000\u3000\u3000\u3000血のようなものが\u3000\u3000\u3000"
-            "滴り落ちていますが\uFF65\uFF65\u3000はたして貴方の運命はどうなるのでしょうか\uFF65\uFF65");
+  EXPECT_EQ(
+      Find(ObjectName::Label3).caption,
+      "ドラゴンの口から\u3000\u3000\u3000\u3000血のようなものが\u3000\u3000\u3000"
+      "滴り落ちていますが\uFF65\uFF65\u3000はたして貴方の運命はどうなるのでしょうか\uFF65\uFF65");
   EXPECT_EQ(Find(ObjectName::Label4).caption,
             "妖しい部分はどんどん左クリックしてみましょう何かあるかもね\u30FB\u30FB\u30FB");
 }

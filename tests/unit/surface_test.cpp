@@ -1,7 +1,7 @@
 // Form1's own surface: every fill and text run the backends carry out.
-#include <gtest/gtest.h>
-
 #include "scene/surface.h"
+
+#include <gtest/gtest.h>
 
 namespace zelkoria::scene {
 namespace {
@@ -33,10 +33,9 @@ TEST(Surface, LabelTextRunsFollowTheLineBreaksAndStayInTheirBoxes) {
     EXPECT_LE(run.top + kFontPixels, run.clip.y + run.clip.height) << run.text;
     // Only the fills of the background and of its own box lie under a run.
     for (const SurfaceFill& fill : surface.fills) {
-      const bool overlaps = fill.rect.x < run.clip.x + run.clip.width &&
-                            run.clip.x < fill.rect.x + fill.rect.width &&
-                            fill.rect.y < run.clip.y + run.clip.height &&
-                            run.clip.y < fill.rect.y + fill.rect.height;
+      const bool overlaps =
+          fill.rect.x < run.clip.x + run.clip.width && run.clip.x < fill.rect.x + fill.rect.width &&
+          fill.rect.y < run.clip.y + run.clip.height && run.clip.y < fill.rect.y + fill.rect.height;
       if (overlaps) {
         EXPECT_TRUE(fill.rect == ClientArea() || fill.rect == run.clip) << run.text;
       }

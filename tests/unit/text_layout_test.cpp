@@ -1,8 +1,9 @@
 // Line breaking of the labels, the button caption and message texts.
+#include "scene/text_layout.h"
+
 #include <gtest/gtest.h>
 
 #include "object_names.h"
-#include "scene/text_layout.h"
 
 namespace zelkoria::scene {
 namespace {
@@ -37,7 +38,7 @@ TEST(TextLayout, LabelsBreakPhraseByPhrase) {
 
 TEST(TextLayout, HalfWidthCharactersCountHalf) {
   EXPECT_EQ(FixedMeasure(U'A'), 6);
-  EXPECT_EQ(FixedMeasure(U'\uFF65'), 6);  // half-width middle dot
+  EXPECT_EQ(FixedMeasure(U'\uFF65'), 6);   // half-width middle dot
   EXPECT_EQ(FixedMeasure(U'\u30FB'), 12);  // katakana middle dot
   EXPECT_EQ(FixedMeasure(kIdeographicSpace), 12);
   EXPECT_EQ(BreakLines("ab\u3042cd", 24, FixedMeasure), (Lines{"ab\u3042", "cd"}));
@@ -71,8 +72,10 @@ TEST(TextLayout, ButtonCaptionKeepsEveryCharacterWithinTheButton) {
   EXPECT_LE(static_cast<int>(lines.size()) * kFontPixels, 97);
   // Only overflowing ideographic spaces may be dropped.
   std::string withoutSpaces, captionWithoutSpaces;
-  for (char32_t c : DecodeUtf8(joined)) if (c != kIdeographicSpace) withoutSpaces += EncodeUtf8(std::u32string(1, c));
-  for (char32_t c : DecodeUtf8(button.caption)) if (c != kIdeographicSpace) captionWithoutSpaces += EncodeUtf8(std::u32string(1, c));
+  for (char32_t c : DecodeUtf8(joined))
+    if (c != kIdeographicSpace) withoutSpaces += EncodeUtf8(std::u32string(1, c));
+  for (char32_t c : DecodeUtf8(button.caption))
+    if (c != kIdeographicSpace) captionWithoutSpaces += EncodeUtf8(std::u32string(1, c));
   EXPECT_EQ(withoutSpaces, captionWithoutSpaces);
 }
 

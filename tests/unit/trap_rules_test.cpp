@@ -1,7 +1,7 @@
 // The trap keeper's rules, row by row: what is seen, what is done, when the next look comes.
-#include <gtest/gtest.h>
-
 #include "confine/trap_rules.h"
+
+#include <gtest/gtest.h>
 
 namespace zelkoria {
 namespace {
@@ -28,15 +28,13 @@ class TrapRules : public ::testing::TestWithParam<Case> {};
 
 TEST_P(TrapRules, DecideWhatToDoAndWhenToLookAgain) {
   const Case& c = GetParam();
-  const confine::TrapStep step = confine::DecideTrap(
-      {.taken = c.taken,
-       .stale = c.stale,
-       .seen = {
-           .shown = c.shown,
-           .inFront = c.inFront,
-           .frontAgeMs = c.frontAgeMs,
-           .hold = c.hold,
-           .locked = c.locked}});
+  const confine::TrapStep step = confine::DecideTrap({.taken = c.taken,
+                                                      .stale = c.stale,
+                                                      .seen = {.shown = c.shown,
+                                                               .inFront = c.inFront,
+                                                               .frontAgeMs = c.frontAgeMs,
+                                                               .hold = c.hold,
+                                                               .locked = c.locked}});
   EXPECT_EQ(step.action, c.action);
   EXPECT_EQ(step.state, c.state);
 }
@@ -79,8 +77,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"HiddenAfterMoving", true, true, false, true, kLongAgo, Held, Release,
              TrapState::Away},
         // A screen lock: ours is let go and nothing is tried, whatever else is seen.
-        Case{"LockedWhileHeld", true, false, true, true, kLongAgo, Held, Release,
-             TrapState::Locked, true},
+        Case{"LockedWhileHeld", true, false, true, true, kLongAgo, Held, Release, TrapState::Locked,
+             true},
         Case{"LockedWhileUnsure", true, false, true, true, kLongAgo, Unsure, Release,
              TrapState::Locked, true},
         Case{"LockedWhileAGrabElsewhereFoilsOurs", true, false, true, true, kLongAgo, Slipped,

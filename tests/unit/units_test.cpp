@@ -1,7 +1,7 @@
 // Twips to pixels and the OLE colour encoding.
-#include <gtest/gtest.h>
-
 #include "scene/units.h"
+
+#include <gtest/gtest.h>
 
 namespace zelkoria::scene {
 namespace {

@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Fails, naming them, when tracked C++ files differ from what clang-format (.clang-format at the
+# root) makes of them. `scripts/check-format.sh --fix` formats them in place instead.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+mapfile -t files < <(git ls-files '*.cpp' '*.h')
+if [ "${1:-}" = "--fix" ]; then
+  clang-format -i "${files[@]}"
+  exit 0
+fi
+unformatted=()
+for f in "${files[@]}"; do
+  clang-format --dry-run "$f" 2>&1 | grep -q . && unformatted+=("$f")
+done
+if [ "${#unformatted[@]}" -gt 0 ]; then
+  echo "not formatted (scripts/check-format.sh --fix formats them):" >&2
+  printf '  %s\n' "${unformatted[@]}" >&2
+  exit 1
+fi
+echo "format: ${#files[@]} files as clang-format makes them"
