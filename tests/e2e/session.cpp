@@ -1,8 +1,13 @@
 // Session: the life of one desktop + game, and the player's moves and observations on it.
+// clang-format off
+#include "confine/trap_rules.h"  // ahead of Xlib, whose None macro breaks it
+// clang-format on
+
 #include "session.h"
 
 #include <sys/wait.h>
 
+#include <cstdlib>
 #include <exception>
 #include <iostream>
 #include <sstream>
@@ -87,6 +92,10 @@ void Session::Launch() {
   }
   EnvChanges env = GameEnvironment(display_->name());
   for (const auto& [name, value] : surroundings_.env) env[name] = value;
+  // Wine's traces for a test that fails now and then: they go to the game's log with its stderr.
+  if (const char* channels = std::getenv("ZELKORIA_E2E_WINEDEBUG"); channels && GetOptions().wine) {
+    env["WINEDEBUG"] = channels;
+  }
   std::string command = GetOptions().game;
   if (!surroundings_.arguments.empty()) command += " " + surroundings_.arguments;
   game_ = Child::SpawnShell(command, env, GameLog());
@@ -129,12 +138,40 @@ void Session::Start() {
 }
 
 void Session::WaitUntilImprisoned() {
+  // Under Wine the first hold may not last: Form1 coming to the front makes Wine's desktop
+  // process reset the clip, and when that process gets to it after the game has taken its clip
+  // it ends the game's pointer grab while Wine still reports the rectangle. The game takes it
+  // again at the end of its settle time, or at once when it sees the pointer outside; but a press
+  // sent in that moment is dropped by Wine before the game sees it. So under Wine the game is
+  // taken to have loaded once the hold has lasted through the game's own settle time.
+  using Clock = std::chrono::steady_clock;
+  const std::chrono::milliseconds steady(GetOptions().wine ? zelkoria::confine::kSettleMs : 0);
+  Clock::time_point heldSince{};
+  bool holding = false, everHeld = false;
   Point read;
-  if (!PollUntil(
-          Patience(), [&] { return PointerConfined(&read); }, std::chrono::milliseconds(50))) {
+  const bool held = PollUntil(
+      Patience(),
+      [&] {
+        const Clock::time_point now = Clock::now();
+        if (!PointerConfined(&read)) {
+          holding = false;
+          return false;
+        }
+        if (!holding) heldSince = now;
+        holding = everHeld = true;
+        return now - heldSince >= steady;
+      },
+      std::chrono::milliseconds(50));
+  if (!held) {
     std::ostringstream out;
-    out << "the pointer was never confined to Form1's client area " << Client() << " within "
-        << Seconds(Patience()) << ": warped to (0,0), it read back " << read;
+    if (everHeld) {
+      out << "the pointer was held to Form1's client area " << Client() << " but never for "
+          << Seconds(steady) << " in a row within " << Seconds(Patience())
+          << ": warped to (0,0), it last read back " << read;
+    } else {
+      out << "the pointer was never confined to Form1's client area " << Client() << " within "
+          << Seconds(Patience()) << ": warped to (0,0), it read back " << read;
+    }
     Fail(out.str());
   }
 }

@@ -55,7 +55,8 @@ class Session {
   void Launch();
   // Starts the window manager on a desktop made without it, and waits until it manages Form1.
   void StartWindowManager();
-  // Waits until the pointer is held inside Form1's client area (the game has loaded).
+  // Waits until the pointer is held inside Form1's client area (the game has loaded); under Wine,
+  // held without a break through the game's settle time, which Wine may cut short at the start.
   void WaitUntilImprisoned();
 
   XProbe& x() { return *x_; }
