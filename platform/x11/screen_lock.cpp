@@ -1,7 +1,8 @@
-// A lock is seen in two ways: an override-redirect window mapped over the whole screen (what
-// every X screen locker shows before it grabs), and the server's screen saver turning on (what
-// idle lockers are started by). Both are reported as events, so nothing runs while neither
-// changes.
+// A lock is seen in two ways: an override-redirect window mapped over the whole screen and
+// stacked above Form1 (what every X screen locker shows before it grabs), and the server's screen
+// saver turning on (what idle lockers are started by). Both are reported as events, so nothing
+// runs while neither changes. Some desktops keep a screen-sized override-redirect window of their
+// own at the bottom of the stack (mutter's guard window): below Form1, it locks nothing.
 #include "platform/x11/screen_lock.h"
 
 #include <FL/Fl.H>
@@ -10,6 +11,8 @@
 
 #include <algorithm>
 #include <vector>
+
+#include "platform/x11/window.h"
 
 namespace zelkoria::x11 {
 namespace {
@@ -49,6 +52,41 @@ bool SetCover(Window window, bool covers) {
     g_covers.erase(found);
   }
   return true;
+}
+
+// Form1's outermost window below the root (the window manager's frame), or None.
+Window Form1TopLevel(Window root) {
+  const Form1Window* form1 = TheForm1();
+  Window window = form1 != nullptr ? fl_xid(form1) : None;
+  while (window != None) {
+    Window rootOut = None, parent = None;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (XQueryTree(fl_display, window, &rootOut, &parent, &children, &count) == 0) return None;
+    if (children != nullptr) XFree(children);
+    if (parent == root) return window;
+    window = parent;
+  }
+  return None;
+}
+
+// A window over the whole screen locks it when it lies above Form1, or when Form1 is not there.
+bool ACoverAboveForm1() {
+  const Window root = DefaultRootWindow(fl_display);
+  const Window form1 = Form1TopLevel(root);
+  Window rootOut = None, parent = None;
+  Window* children = nullptr;
+  unsigned int count = 0;
+  if (XQueryTree(fl_display, root, &rootOut, &parent, &children, &count) == 0) return true;
+  bool above = form1 == None;
+  bool passedForm1 = false;
+  for (unsigned int i = 0; i < count && !above; ++i) {  // bottom to top
+    if (children[i] == form1) passedForm1 = true;
+    const bool cover = std::find(g_covers.begin(), g_covers.end(), children[i]) != g_covers.end();
+    above = cover && passedForm1;
+  }
+  if (children != nullptr) XFree(children);
+  return above;
 }
 
 void FindCoversAlreadyThere(Window root) {
@@ -101,7 +139,9 @@ bool NoteScreenLockEvent(const XEvent& event) {
       const XConfigureEvent& c = event.xconfigure;
       if (c.event != root || !c.override_redirect) return false;
       const bool covers = CoversScreen(c.x, c.y, c.width, c.height, c.border_width);
-      return SetCover(c.window, covers && Viewable(c.window));
+      const bool known = std::find(g_covers.begin(), g_covers.end(), c.window) != g_covers.end();
+      // A cover restacked may now lie above Form1, or below it.
+      return SetCover(c.window, covers && Viewable(c.window)) || (known && covers);
     }
     case UnmapNotify:
       return event.xunmap.event == root && SetCover(event.xunmap.window, false);
@@ -112,6 +152,6 @@ bool NoteScreenLockEvent(const XEvent& event) {
   }
 }
 
-bool ScreenLocked() { return g_saverOn || !g_covers.empty(); }
+bool ScreenLocked() { return g_saverOn || (!g_covers.empty() && ACoverAboveForm1()); }
 
 }  // namespace zelkoria::x11

@@ -177,6 +177,47 @@ TEST(ScreenLockFromTheSaver, ALockerStartedWhenTheScreenSaverTurnsOnLocks) {
   ExpectCleanEnd(game, "after clicking the button after the unlock");
 }
 
+// A screen-sized override-redirect window kept at the bottom of the stack (mutter's guard window
+// is one) covers nothing of Form1 and locks nothing: the pointer stays held. Raised over Form1, as
+// a locker's is, it frees the pointer; lowered again, the trap is back.
+TEST(ScreenLockWindow, OnlyAScreenSizedWindowAboveFormOneCountsAsALock) {
+  if (GetOptions().wine) GTEST_SKIP() << "the Windows program's lock screen is another desktop";
+  Session game;
+  game.Start();
+  game.WaitUntilImprisoned();
+  Display* display = game.x().display();
+  XSetWindowAttributes attributes{};
+  attributes.override_redirect = True;
+  const Window cover = XCreateWindow(display, game.x().root(), 0, 0, 1024, 768, 0, CopyFromParent,
+                                     InputOnly, CopyFromParent, CWOverrideRedirect, &attributes);
+  XLowerWindow(display, cover);
+  XMapWindow(display, cover);
+  XSync(display, False);
+  std::string seen;
+  // A game that took it for a lock lets go within milliseconds: held for a whole second, it did
+  // not.
+  bool held = true;
+  for (int look = 0; look < 20 && held; ++look) {
+    held = HeldToClientArea(game, &seen);
+    std::this_thread::sleep_for(50ms);
+  }
+  EXPECT_TRUE(held) << "a screen-sized window below Form1: " << seen;
+
+  XRaiseWindow(display, cover);
+  XSync(display, False);
+  EXPECT_TRUE(PollUntil(Patience(), [&] {
+    return game.WarpAndRead({0, 0}) == Point{0, 0};
+  })) << "a screen-sized window raised over Form1 did not free the pointer";
+  XLowerWindow(display, cover);
+  XSync(display, False);
+  EXPECT_TRUE(PollUntil(Patience(), [&] { return HeldToClientArea(game, &seen); }))
+      << "once the window went below Form1 again the trap did not come back: " << seen;
+  XDestroyWindow(display, cover);
+  XSync(display, False);
+  game.Click(kEmergencyButton.at);
+  ExpectCleanEnd(game, "after clicking the button");
+}
+
 // Another client's jump of the pointer toward a window outside, with a click sent right after it:
 // the pointer never gets there, so the window never hears a button. Below Form1, under a bare
 // part of its client area, so the clicks that land on the edge answer nothing.
