@@ -19,8 +19,8 @@ struct Confinement {
   Window window = None;  // the confine window, while a confinement is asked for
   RECT rect{};
   bool held = false;  // the last grab succeeded and nothing since says it is gone
-  bool settling =
-      false;  // a grab on this confine window succeeded: Xwayland's second take is asked
+  // A grab on this confine window has succeeded: Xwayland's later takes are asked for.
+  bool settling = false;
 };
 
 Confinement g_confinement;

@@ -54,26 +54,10 @@ bool SetCover(Window window, bool covers) {
   return true;
 }
 
-// Form1's outermost window below the root (the window manager's frame), or None.
-Window Form1TopLevel(Window root) {
-  const Form1Window* form1 = TheForm1();
-  Window window = form1 != nullptr ? fl_xid(form1) : None;
-  while (window != None) {
-    Window rootOut = None, parent = None;
-    Window* children = nullptr;
-    unsigned int count = 0;
-    if (XQueryTree(fl_display, window, &rootOut, &parent, &children, &count) == 0) return None;
-    if (children != nullptr) XFree(children);
-    if (parent == root) return window;
-    window = parent;
-  }
-  return None;
-}
-
 // A window over the whole screen locks it when it lies above Form1, or when Form1 is not there.
 bool ACoverAboveForm1() {
   const Window root = DefaultRootWindow(fl_display);
-  const Window form1 = Form1TopLevel(root);
+  const Window form1 = Form1TopLevel();
   Window rootOut = None, parent = None;
   Window* children = nullptr;
   unsigned int count = 0;

@@ -115,6 +115,21 @@ void Form1Window::FocusObject(scene::ObjectName object) {
 
 Form1Window* TheForm1() { return form1; }
 
+Window Form1TopLevel() {
+  const Window root = DefaultRootWindow(fl_display);
+  Window window = form1 != nullptr ? fl_xid(form1) : None;
+  while (window != None) {
+    Window rootOut = None, parent = None;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (XQueryTree(fl_display, window, &rootOut, &parent, &children, &count) == 0) return None;
+    if (children != nullptr) XFree(children);
+    if (parent == root) return window;
+    window = parent;
+  }
+  return None;
+}
+
 Form1Window& CreateForm1(int scale) {
   if (form1 == nullptr) {
     form1 = new Form1Window(scale);

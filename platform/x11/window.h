@@ -3,6 +3,7 @@
 #pragma once
 
 #include <FL/Fl_Double_Window.H>
+#include <FL/x.H>
 
 #include "scene/scene.h"
 
@@ -40,5 +41,8 @@ class Form1Window : public Fl_Double_Window {
 // Created once, by the program; null before that.
 Form1Window* TheForm1();
 Form1Window& CreateForm1(int scale);
+// Form1's outermost window below the root: the window manager's frame, or Form1 itself when it
+// is not reparented; None before Form1 exists or when the tree cannot be read.
+Window Form1TopLevel();
 
 }  // namespace zelkoria::x11

@@ -52,18 +52,9 @@ bool AskXwayland() {
 
 // The top-level window under the pointer is Form1's (its frame's): not a message box over it.
 bool PointerOverForm1() {
-  const Form1Window* form1 = TheForm1();
-  if (form1 == nullptr) return false;
   const Window root = DefaultRootWindow(fl_display);
-  Window top = fl_xid(form1);
-  for (;;) {
-    Window rootOut = None, parent = None, *children = nullptr;
-    unsigned int count = 0;
-    if (!XQueryTree(fl_display, top, &rootOut, &parent, &children, &count)) return false;
-    if (children != nullptr) XFree(children);
-    if (parent == root || parent == None) break;
-    top = parent;
-  }
+  const Window top = Form1TopLevel();
+  if (top == None) return false;
   Window rootOut = None, child = None;
   int rootX = 0, rootY = 0, x = 0, y = 0;
   unsigned int mask = 0;

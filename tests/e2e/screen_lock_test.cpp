@@ -1,10 +1,6 @@
 // A screen locker always locks while the game runs, and the trap is back after the unlock; and
 // what the game gives way to is a locker only: another client's warp or absolute motion,
 // followed at once by a click, still reaches nothing outside Form1's client area.
-// clang-format off
-#include <gtest/gtest.h>  // ahead of Xlib, whose None macro breaks it
-// clang-format on
-
 #include <X11/extensions/XTest.h>
 #include <X11/extensions/scrnsaver.h>
 #include <X11/keysym.h>
@@ -13,12 +9,9 @@
 #include <cstdio>
 #include <thread>
 
-#include "options.h"
-#include "polling.h"
+#include "harness.h"
 #include "run_environment.h"
 #include "scene/geometry.h"
-#include "session.h"
-#include "spots.h"
 #include "x_input.h"
 
 namespace e2e {
@@ -139,19 +132,21 @@ INSTANTIATE_TEST_SUITE_P(When, ScreenLock,
                                                     "started with a box open", true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The lockers are the Linux program's: the Windows program's lock screen is another desktop.
+class LockWhileTrapped : public TrappedGame {
+ protected:
+  LockWhileTrapped() : TrappedGame(Program::Linux) {}
+};
+
 // Idle lockers are started when the server's screen saver turns on, as xss-lock does: here the
 // test is that launcher.
-TEST(ScreenLockFromTheSaver, ALockerStartedWhenTheScreenSaverTurnsOnLocks) {
-  if (GetOptions().wine) GTEST_SKIP() << "the Windows program's lock screen is another desktop";
-  Session game;
-  game.Start();
-  game.WaitUntilImprisoned();
-  Display* display = game.x().display();
+TEST_F(LockWhileTrapped, ALockerStartedWhenTheScreenSaverTurnsOnLocks) {
+  Display* display = game().x().display();
   int saverEvents = 0, saverErrors = 0;
   ASSERT_TRUE(XScreenSaverQueryExtension(display, &saverEvents, &saverErrors))
       << "the X server has no screen saver extension";
-  XScreenSaverSelectInput(display, game.x().root(), ScreenSaverNotifyMask);
-  ASSERT_EQ(game.RunCommand("xset s 1 0", "xset.log"), 0);
+  XScreenSaverSelectInput(display, game().x().root(), ScreenSaverNotifyMask);
+  ASSERT_EQ(game().RunCommand("xset s 1 0", "xset.log"), 0);
 
   Clock::time_point saverOn{};
   const bool on = PollUntil(Patience(), [&] {
@@ -167,28 +162,24 @@ TEST(ScreenLockFromTheSaver, ALockerStartedWhenTheScreenSaverTurnsOnLocks) {
     return false;
   });
   ASSERT_TRUE(on) << "the screen saver did not turn on after `xset s 1 0`";
-  Child locker = StartLocker(game);
-  const long lockedMs = ExpectLockedSince(game, locker, saverOn, "started by the screen saver");
+  Child locker = StartLocker(game());
+  const long lockedMs = ExpectLockedSince(game(), locker, saverOn, "started by the screen saver");
   // The player comes back and types the password: the saver turns off before the locker ends.
-  ASSERT_EQ(game.RunCommand("xset s off && xset s reset", "xset-off.log"), 0);
-  const long trapMs = ExpectTrapBackAfter(game, locker, "started by the screen saver");
+  ASSERT_EQ(game().RunCommand("xset s off && xset s reset", "xset-off.log"), 0);
+  const long trapMs = ExpectTrapBackAfter(game(), locker, "started by the screen saver");
   Report("started by the screen saver (from the saver turning on)", lockedMs, trapMs);
-  game.Click(kEmergencyButton.at);
-  ExpectCleanEnd(game, "after clicking the button after the unlock");
+  game().Click(kEmergencyButton.at);
+  ExpectCleanEnd(game(), "after clicking the button after the unlock");
 }
 
 // A screen-sized override-redirect window kept at the bottom of the stack (mutter's guard window
 // is one) covers nothing of Form1 and locks nothing: the pointer stays held. Raised over Form1, as
 // a locker's is, it frees the pointer; lowered again, the trap is back.
-TEST(ScreenLockWindow, OnlyAScreenSizedWindowAboveFormOneCountsAsALock) {
-  if (GetOptions().wine) GTEST_SKIP() << "the Windows program's lock screen is another desktop";
-  Session game;
-  game.Start();
-  game.WaitUntilImprisoned();
-  Display* display = game.x().display();
+TEST_F(LockWhileTrapped, OnlyAScreenSizedWindowAboveFormOneCountsAsALock) {
+  Display* display = game().x().display();
   XSetWindowAttributes attributes{};
   attributes.override_redirect = True;
-  const Window cover = XCreateWindow(display, game.x().root(), 0, 0, 1024, 768, 0, CopyFromParent,
+  const Window cover = XCreateWindow(display, game().x().root(), 0, 0, 1024, 768, 0, CopyFromParent,
                                      InputOnly, CopyFromParent, CWOverrideRedirect, &attributes);
   XLowerWindow(display, cover);
   XMapWindow(display, cover);
@@ -198,7 +189,7 @@ TEST(ScreenLockWindow, OnlyAScreenSizedWindowAboveFormOneCountsAsALock) {
   // not.
   bool held = true;
   for (int look = 0; look < 20 && held; ++look) {
-    held = HeldToClientArea(game, &seen);
+    held = HeldToClientArea(game(), &seen);
     std::this_thread::sleep_for(50ms);
   }
   EXPECT_TRUE(held) << "a screen-sized window below Form1: " << seen;
@@ -206,16 +197,16 @@ TEST(ScreenLockWindow, OnlyAScreenSizedWindowAboveFormOneCountsAsALock) {
   XRaiseWindow(display, cover);
   XSync(display, False);
   EXPECT_TRUE(PollUntil(Patience(), [&] {
-    return game.WarpAndRead({0, 0}) == Point{0, 0};
+    return game().WarpAndRead({0, 0}) == Point{0, 0};
   })) << "a screen-sized window raised over Form1 did not free the pointer";
   XLowerWindow(display, cover);
   XSync(display, False);
-  EXPECT_TRUE(PollUntil(Patience(), [&] { return HeldToClientArea(game, &seen); }))
+  EXPECT_TRUE(PollUntil(Patience(), [&] { return HeldToClientArea(game(), &seen); }))
       << "once the window went below Form1 again the trap did not come back: " << seen;
   XDestroyWindow(display, cover);
   XSync(display, False);
-  game.Click(kEmergencyButton.at);
-  ExpectCleanEnd(game, "after clicking the button");
+  game().Click(kEmergencyButton.at);
+  ExpectCleanEnd(game(), "after clicking the button");
 }
 
 // Another client's jump of the pointer toward a window outside, with a click sent right after it:
