@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
-# Fails, naming them, when README.md or a page in docs/ names a path of this repository that does
-# not exist, or links to a page or heading that does not. A path is a word with a slash inside
-# `backticks` or a fenced code block that starts with a folder or file at the repository's root,
-# or names a file of a kind the repository holds; it is read from the root. A link's target is
-# read from the page's own folder. Paths under build/ (the build makes them), absolute paths,
-# ./ and ../ words, URLs, options and <placeholders> are not the repository's and are left alone.
+# Fails, naming them, when README.md, a page in docs/ or tests/e2e/README.md names a path of this
+# repository that does not exist, or links to a page or heading that does not. A path is a word
+# with a slash inside `backticks` or a fenced code block that starts with a folder or file at the
+# repository's root, or names a file of a kind the repository holds; it is read from the root. A
+# link's target is read from the page's own folder. Paths under build/ (the build makes them),
+# absolute paths, ./ and ../ words, URLs, options and <placeholders> are left alone.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-exec python3 - README.md docs/*.md <<'EOF'
+exec python3 - README.md docs/*.md tests/e2e/README.md <<'EOF'
 import glob
 import os
 import re
