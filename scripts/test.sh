@@ -2,8 +2,8 @@
 # Installs what is missing, builds both programs and the packages, and runs every test: the
 # core's unit tests, the assets and Windows resources checks, the end-to-end tests of both
 # programs (the Windows one under Wine), each under its own private Xvfb, and the packages'
-# checks (the .deb installed into a clean Debian root, played and purged); last, that every C++
-# file is as clang-format makes it.
+# checks (the .deb installed into a clean Debian root, played and purged); last, that every path
+# the README and docs/ name exists and that every C++ file is as clang-format makes it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh --test
@@ -20,4 +20,5 @@ cmake --preset asan >/dev/null
 cmake --build --preset asan
 ctest --preset asan -j2 -L 'unit|e2e' -LE wine
 
+scripts/check-docs.sh
 scripts/check-format.sh
