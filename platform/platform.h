@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <string_view>
 
 #include "scene/keyboard.h"
@@ -71,13 +72,23 @@ enum class ClipHold : std::uint8_t {
 
 // What the backend sees now of Form1 and of the confinement.
 struct TrapFacts {
-  bool shown = false;    // Form1 is viewable: mapped, not minimised, on the current workspace
+  bool shown = false;    // Form1 is viewable: mapped, not minimised, on the current workspace,
+                         // not shaded to its title bar
   bool inFront = false;  // Form1 or its box is the foreground window (X11: whenever shown)
   int frontAgeMs = 0;    // since the foreground last changed; large when it does not matter
   ClipHold hold = ClipHold::Lost;
   bool locked = false;  // a screen lock is up, or starting (X11: a locker's window covers the
                         // screen, or the screen saver is on); the backend reports its end
 };
+
+// Milliseconds from `since` to `now` on a 64-bit millisecond clock, for frontAgeMs: held at the
+// largest int rather than wrapping, so a foreground that has not changed for weeks stays settled.
+inline int ElapsedMs(std::uint64_t since, std::uint64_t now) {
+  constexpr int kLongest = std::numeric_limits<int>::max();
+  if (now <= since) return 0;
+  return now - since < static_cast<std::uint64_t>(kLongest) ? static_cast<int>(now - since)
+                                                            : kLongest;
+}
 
 // Looks at Form1 and the confinement now; called by the trap keeper before each decision.
 TrapFacts ObserveTrap();
@@ -100,7 +111,8 @@ void Form1_Initialize();
 // time it finds Form1 on screen.
 void Form1_Load();
 // Any request to close Form1 other than a way out (the window manager's close, taskkill, the
-// end of the session): unloads Form1 once, which frees the cursor, and ends the program.
+// end of the session, the end of the message loop): unloads Form1 once, which frees the cursor,
+// and ends the program.
 [[noreturn]] void Form1_CloseRequested();
 // Something may have changed the trap: Form1 moved, resized, hidden or shown, another window in
 // front, a grab or clip lost, or a check the keeper scheduled is due. Between the load and the

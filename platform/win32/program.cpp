@@ -44,7 +44,9 @@ int RunStartupWindow() {
     ::TranslateMessage(&message);
     ::DispatchMessageW(&message);
   }
-  return static_cast<int>(message.wParam);
+  // A WM_QUIT (Form1 destroyed, or one posted to this thread from outside) or a failed read ends
+  // the loop: a close like any other, since Windows would keep the clip after the program.
+  app::Form1_CloseRequested();
 }
 
 void EndProgram() { ::ExitProcess(0); }

@@ -24,8 +24,8 @@ namespace {
 
 struct ClipWatch {
   bool sessionEnding = false;
-  HWND front = nullptr;  // the foreground window at the last look, and since when
-  DWORD frontSince = 0;
+  HWND front = nullptr;      // the foreground window at the last look, and since when
+  ULONGLONG frontSince = 0;  // a 64-bit tick count: GetTickCount's wraps after 49.7 days
   UINT_PTR timer = 0;
   int timerMs = 0;  // its period: a look that asks for the same again leaves it running
   RECT screen{};    // the virtual screen, read again after a display change
@@ -167,14 +167,14 @@ TrapFacts ObserveTrap() {
   win32::ClipWatch& w = win32::g_watch;
   HWND form1 = win32::Form1Window();
   HWND front = ::GetForegroundWindow();
-  const DWORD now = ::GetTickCount();
+  const ULONGLONG now = ::GetTickCount64();
   if (front != w.front) {
     w.front = front;
     w.frontSince = now;
   }
   return {.shown = win32::Shown(form1),
           .inFront = win32::Ours(front) && !w.sessionEnding,
-          .frontAgeMs = static_cast<int>(now - w.frontSince),
+          .frontAgeMs = platform::ElapsedMs(w.frontSince, now),
           .hold = win32::Hold()};
 }
 

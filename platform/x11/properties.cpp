@@ -25,9 +25,11 @@ constexpr const char* kNames[] = {
     "_NET_WM_STATE_MAXIMIZED_VERT",
     "_NET_WM_STATE_MAXIMIZED_HORZ",
     "_NET_WM_STATE_FULLSCREEN",
+    "_NET_WM_STATE_SHADED",
+    "_NET_WM_STATE_HIDDEN",
 };
 constexpr int kAtomCount = static_cast<int>(std::size(kNames));
-static_assert(static_cast<int>(AtomName::NetWmStateFullscreen) == kAtomCount - 1);
+static_assert(static_cast<int>(AtomName::NetWmStateHidden) == kAtomCount - 1);
 
 }  // namespace
 

@@ -23,6 +23,8 @@ enum class AtomName {
   NetWmStateMaximizedVert,
   NetWmStateMaximizedHorz,
   NetWmStateFullscreen,
+  NetWmStateShaded,
+  NetWmStateHidden,
 };
 
 // The atom on the open display. Every name is interned on the first call, in one round trip.

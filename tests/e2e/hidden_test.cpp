@@ -3,6 +3,8 @@
 // client area; the game stays playable with its ways out.
 #include <X11/Xutil.h>
 
+#include <algorithm>
+#include <chrono>
 #include <thread>
 
 #include "harness.h"
@@ -11,17 +13,25 @@
 namespace e2e {
 namespace {
 
+bool Unmapped(XProbe& x, Window form1) { return !x.Viewable(form1); }
+
 struct Hiding {
   const char* name;
   void (*hide)(XProbe& x, Window form1);
   void (*show)(XProbe& x, Window form1);
   const char* manager = "openbox";
+  // How the test sees Form1 hidden: unmapped, or (shaded) mapped with a state that says so.
+  bool (*hidden)(XProbe& x, Window form1) = Unmapped;
+  Program program = Program::Either;
+  // Once seen hidden, the pointer is free within this time; 0: the usual patience.
+  std::chrono::milliseconds freedWithin{0};
 };
 
 void PrintTo(const Hiding& h, std::ostream* out) { *out << h.name; }
 
 class HiddenByAnotherClient : public TrappedGame, public ::testing::WithParamInterface<Hiding> {
  protected:
+  HiddenByAnotherClient() : TrappedGame(GetParam().program) {}
   Surroundings Played() const override {
     Surroundings played;
     played.manager = GetParam().manager;
@@ -38,6 +48,19 @@ void Activate(XProbe& x, Window form1) {
   AskWindowManager(x.display(), form1, "_NET_ACTIVE_WINDOW", {kFromAPager, CurrentTime, 0});
 }
 
+// Rolled up to its title bar, as a pager or `wmctrl -b add,shaded` asks: Form1 stays mapped.
+void AskShaded(XProbe& x, Window form1, long addOrRemove) {
+  const auto shaded = static_cast<long>(x.AtomNamed("_NET_WM_STATE_SHADED"));
+  AskWindowManager(x.display(), form1, "_NET_WM_STATE", {addOrRemove, shaded, 0, kFromAPager});
+}
+void Shade(XProbe& x, Window form1) { AskShaded(x, form1, 1); }
+void Unshade(XProbe& x, Window form1) { AskShaded(x, form1, 0); }
+bool Shaded(XProbe& x, Window form1) {
+  const auto states = x.LongsProperty(form1, "_NET_WM_STATE");
+  const Atom shaded = x.AtomNamed("_NET_WM_STATE_SHADED");
+  return states && std::find(states->begin(), states->end(), shaded) != states->end();
+}
+
 TEST_P(HiddenByAnotherClient, ThePointerIsFreeWhileFormOneIsHiddenAndHeldOnceItIsBack) {
   // Active, as it is once the player has clicked it (fluxbox does not give a new window the
   // focus by itself, and Wine counts a window without it as in front all the same).
@@ -45,20 +68,25 @@ TEST_P(HiddenByAnotherClient, ThePointerIsFreeWhileFormOneIsHiddenAndHeldOnceItI
   game().WaitForFocus(game().form1(), "Form1");
   const Hiding& hiding = GetParam();
   hiding.hide(game().x(), game().form1());
-  ASSERT_TRUE(PollUntil(Patience(), [&] { return !game().x().Viewable(game().form1()); }))
+  ASSERT_TRUE(PollUntil(Patience(), [&] { return hiding.hidden(game().x(), game().form1()); }))
       << "Form1 is still on screen after " << hiding.name;
   const std::string hidden = std::string("while Form1 is hidden (") + hiding.name + ")";
+  const auto freedWithin = hiding.freedWithin.count() > 0 ? hiding.freedWithin : Patience();
   Point read;
-  EXPECT_TRUE(game().PointerFreed(&read))
-      << "the pointer is held " << hidden << ": (0,0) read back " << read;
+  const auto freed = [&] { return (read = game().WarpAndRead({0, 0})) == Point{0, 0}; };
+  EXPECT_TRUE(PollUntil(freedWithin, freed))
+      << "the pointer is held " << hidden << " " << freedWithin.count()
+      << " ms after: (0,0) read back " << read;
   std::this_thread::sleep_for(Vigil());  // and nothing takes it again meanwhile
   for (const Point corner : {game().Screen().TopLeft(), game().Screen().BottomRight()}) {
     EXPECT_EQ(game().WarpAndRead(corner), corner) << "the pointer is held again " << hidden;
   }
 
   hiding.show(game().x(), game().form1());
-  ASSERT_TRUE(PollUntil(Patience(), [&] { return game().x().Viewable(game().form1()); }))
-      << "Form1 did not come back after " << hiding.name;
+  const auto back = [&] {
+    return game().x().Viewable(game().form1()) && !hiding.hidden(game().x(), game().form1());
+  };
+  ASSERT_TRUE(PollUntil(Patience(), back)) << "Form1 did not come back after " << hiding.name;
   game().WaitUntilImprisoned();
   std::string seen;
   EXPECT_TRUE(PollUntil(Patience(), [&] { return HeldToClientArea(game(), &seen); }))
@@ -73,6 +101,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Hiding{"Iconified", Iconify, Activate},
         Hiding{"IconifiedUnderFluxbox", Iconify, Activate, "fluxbox"},
+        // Shaded, Form1 stays mapped and viewable: only its window state tells (the Linux program).
+        Hiding{"Shaded", Shade, Unshade, "openbox", Shaded, Program::Linux,
+               std::chrono::seconds(1)},
+        Hiding{"ShadedUnderFluxbox", Shade, Unshade, "fluxbox", Shaded, Program::Linux,
+               std::chrono::seconds(1)},
         Hiding{"AnotherWorkspace",
                [](XProbe& x, Window) {
                  AskWindowManager(x.display(), x.root(), "_NET_CURRENT_DESKTOP", {1, CurrentTime});

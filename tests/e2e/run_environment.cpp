@@ -19,6 +19,7 @@ std::string g_runDir;
 std::string g_setupError;
 WinePrefix g_prefix;
 EnvChanges g_buildVariables;
+std::string g_exe;  // the Zelkoria.exe the run plays
 
 // Picks the build this machine can play and says which, once, at the top of the run's output.
 bool ChooseBuild() {
@@ -30,6 +31,7 @@ bool ChooseBuild() {
     return false;
   }
   g_buildVariables = build.env;
+  g_exe = build.exe;
   PutWrappersFirstInPath(build);
   SetGameCommand("wine " + build.exe);
   return true;
@@ -98,5 +100,9 @@ EnvChanges GameEnvironment(const std::string& displayName) {
 }
 
 void EndWineProcesses(const std::string& logPath) { g_prefix.EndProcesses(logPath); }
+
+std::string WineTool(const std::string& name) {
+  return (fs::path(g_exe).parent_path() / "tests/e2e/windows" / name).string();
+}
 
 }  // namespace e2e

@@ -28,5 +28,8 @@ std::string MakeTestDir();
 EnvChanges GameEnvironment(const std::string& displayName);
 // Under Wine: ends everything running in the run's prefix (wineserver -k), bounded.
 void EndWineProcesses(const std::string& logPath);
+// Under Wine: a helper program of tests/e2e/windows/ built with the Zelkoria.exe the run plays
+// (`<its build>/tests/e2e/windows/<name>`, of the same bitness).
+std::string WineTool(const std::string& name);
 
 }  // namespace e2e

@@ -92,9 +92,12 @@ void Session::Launch() {
   }
   EnvChanges env = GameEnvironment(display_->name());
   for (const auto& [name, value] : surroundings_.env) env[name] = value;
-  // Wine's traces for a test that fails now and then: they go to the game's log with its stderr.
+  // Wine's traces for a test that fails now and then: they go to the game's log with its stderr,
+  // after the channels a sitting reads itself, if any.
   if (const char* channels = std::getenv("ZELKORIA_E2E_WINEDEBUG"); channels && GetOptions().wine) {
-    env["WINEDEBUG"] = channels;
+    const auto own = surroundings_.env.find("WINEDEBUG");
+    const bool reads = own != surroundings_.env.end() && own->second.has_value();
+    env["WINEDEBUG"] = reads ? *own->second + "," + channels : channels;
   }
   std::string command = GetOptions().game;
   if (!surroundings_.arguments.empty()) command += " " + surroundings_.arguments;

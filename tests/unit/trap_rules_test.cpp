@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
+#include <string>
+
 namespace zelkoria {
 namespace {
 
@@ -99,6 +103,32 @@ TEST(TrapStates, NothingRunsWhileAllIsWellAndSlowLooksAreAtMostOnceASecond) {
   EXPECT_GE(confine::CheckPeriodMs(TrapState::Unsure), 1000);
   EXPECT_GT(confine::CheckPeriodMs(TrapState::Settling), 0);
   EXPECT_LT(confine::CheckPeriodMs(TrapState::Settling), confine::kSettleMs);
+}
+
+// The time in front as a backend reads it from a 64-bit tick count: it stops at the largest int,
+// so a foreground that has stayed put for 24.8 days and more still counts as settled instead of
+// turning negative (or small, past 49.7 days) and asking for a look 40 times a second.
+TEST(TimeInFront, SaturatesAtTheLargestIntAndStaysSettled) {
+  constexpr std::uint64_t kMax = std::numeric_limits<int>::max();
+  constexpr std::uint64_t kStart = 123'456;  // the tick count when the foreground last changed
+  struct Age {
+    std::uint64_t now;
+    int ms;
+  };
+  for (const Age a :
+       {Age{kStart, 0}, Age{kStart - 1, 0}, Age{kStart + 999, 999},
+        Age{kStart + kMax - 1, static_cast<int>(kMax - 1)},
+        Age{kStart + kMax, static_cast<int>(kMax)}, Age{kStart + kMax + 1, static_cast<int>(kMax)},
+        Age{kStart + (std::uint64_t{1} << 32), static_cast<int>(kMax)},
+        Age{kStart + (std::uint64_t{1} << 32) + 5, static_cast<int>(kMax)},
+        Age{std::numeric_limits<std::uint64_t>::max(), static_cast<int>(kMax)}}) {
+    SCOPED_TRACE("now " + std::to_string(a.now));
+    const int age = platform::ElapsedMs(kStart, a.now);
+    EXPECT_EQ(age, a.ms);
+    const confine::TrapStep step = confine::DecideTrap(
+        {.taken = true, .seen = {.shown = true, .inFront = true, .frontAgeMs = age, .hold = Held}});
+    EXPECT_EQ(step.state, age < confine::kSettleMs ? TrapState::Settling : TrapState::Held);
+  }
 }
 
 }  // namespace
