@@ -105,6 +105,22 @@ std::optional<Rect> Desk::StartGame() {
   return client;
 }
 
+std::optional<Rect> Desk::StartGameAside() {
+  gameStartEvent_ = observer_->Count();
+  gameStart_ = std::chrono::steady_clock::now();
+  game_ = desktop::Child::Spawn({ThePrograms().game}, compositor_->ClientEnv(), dir_ + "/game.log");
+  std::optional<Rect> client;
+  desktop::PollUntil(10s, [&] {
+    form1_ = probe_->FindForm1();
+    client = form1_ ? probe_->RootRect(*form1_) : std::nullopt;
+    if (!client || !probe_->HasFocus(*form1_) || !client->Contains(probe_->Pointer())) {
+      client.reset();
+    }
+    return client.has_value() || !game_.Running();
+  });
+  return client;
+}
+
 std::optional<Desk::Held> Desk::WaitUntilHeldAtTopLeft() {
   std::optional<Rect> client;
   if (!form1_ || !desktop::PollUntil(
