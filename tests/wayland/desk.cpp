@@ -71,9 +71,16 @@ Desk::~Desk() {
   compositor_.reset();
 }
 
+// Mutter now and then gives a just mapped observer the pointer only at a later motion: the way
+// there again until the observer has seen it.
 std::optional<Point> Desk::RestPointerAt(Point at) {
-  if (!PushToCorner(-1, -1) || !input_->Move(at.x, at.y)) return std::nullopt;
-  return observer_->SettledPosition(0, 5s);
+  std::optional<Point> rest;
+  desktop::PollUntil(10s, [&] {
+    if (!PushToCorner(-1, -1) || !input_->Move(at.x, at.y)) return true;
+    rest = observer_->SettledPosition(0, 2s);
+    return rest.has_value();
+  });
+  return rest;
 }
 
 bool Desk::PushToCorner(int dx, int dy) {
