@@ -13,10 +13,25 @@
 // The animation is meant to last a quarter of a second, yet a busy compositor ends it later (a
 // second and more seen headless), so the others come at growing intervals, the last 8 s after
 // the entry; then nothing runs.
+//
+// Mutter starts to hold a confinement only while its pointer is over the client area, and looks
+// only when the confinement is asked for or its pointer comes onto the surface, whose frame and
+// title bar are Form1's too. X keeps its own pointer inside the client area all the while: with
+// the compositor's pointer over the frame, X's stays on the client area's edge, and the entry
+// tells X nothing new. A position X reports off the edge after one on it is the first sign that
+// the compositor's pointer is over the client area: the first two such reports take the
+// confinement again, the second in case Xwayland asked again by itself in between.
+// Xwayland turns a confinement under a cursor X shows as none into a pointer lock (for games that
+// hide the cursor), which holds nothing in place and drops motion. During our grab X shows the
+// confine window's cursor unless the grab names one, and between a take's ungrab and grab
+// Form1's: both come from the root, which has none on Xwayland, so the grab and Form1 name an
+// arrow. Xwayland still locks for a few milliseconds at each entry, until it has shown a cursor;
+// a take then would make it lock again, so the timed takes after an entry start a moment later.
 #include "platform/x11/xwayland.h"
 
 #include <FL/Fl.H>
 #include <FL/x.H>
+#include <X11/cursorfont.h>
 #include <X11/extensions/Xrandr.h>
 
 #include <cstring>
@@ -32,6 +47,9 @@ namespace {
 constexpr double kTakeAgainAt[] = {0, 0.25, 0.5, 1, 2, 4, 8};
 constexpr int kTakes = sizeof kTakeAgainAt / sizeof kTakeAgainAt[0];
 int g_nextTake = 0;
+// Reports off the client area's edge still to take the confinement again.
+constexpr int kTakesInside = 2;
+int g_takesInside = 0;
 
 bool AskXwayland() {
   int eventBase = 0, errorBase = 0;
@@ -76,10 +94,41 @@ void ConfineAgain(void*) {
   if (!ConfinementHeld()) app::Form1_CheckTrap();
 }
 
-void ConfineAgainLater() {
+// The timed takes from the take `first` on.
+void ConfineAgainLater(int first) {
   Fl::remove_timeout(ConfineAgain);
-  g_nextTake = 0;
-  Fl::add_timeout(kTakeAgainAt[0], ConfineAgain);
+  g_nextTake = first;
+  g_takesInside = kTakesInside;
+  Fl::add_timeout(kTakeAgainAt[first], ConfineAgain);
+}
+
+// On the confine rectangle's edge, where X stops its pointer when the compositor's is beyond it.
+bool OnEdge(const platform::RECT& rect, int x, int y) {
+  return x <= rect.left || x >= rect.right - 1 || y <= rect.top || y >= rect.bottom - 1;
+}
+
+// The pointer was reported at (x, y) on the root. On the edge it may be the compositor's pointer
+// over the frame; the first reports off the edge after it say that pointer is over the client
+// area now, and take the confinement again.
+void OnPointerInForm1(int x, int y) {
+  platform::RECT rect{};
+  if (!ConfinementRect(&rect)) return;
+  if (OnEdge(rect, x, y)) {
+    g_takesInside = kTakesInside;
+    return;
+  }
+  if (g_takesInside == 0) return;
+  --g_takesInside;
+  if (!ConfinementHeld()) return;
+  XUngrabPointer(fl_display, CurrentTime);
+  platform::ClipCursor(&rect);
+  if (!ConfinementHeld()) app::Form1_CheckTrap();
+}
+
+// Form1 or a window inside it: not a message box.
+bool InForm1(Window window) {
+  const Fl_Window* found = fl_find(window);
+  return found != nullptr && found->top_window() == TheForm1();
 }
 
 // The compositor gave the pointer to Form1 (not an entry our own grab or ungrab made). Not a
@@ -88,9 +137,12 @@ int OnXEvent(void* raw, void*) {
   const XEvent& event = *static_cast<const XEvent*>(raw);
   const Form1Window* form1 = TheForm1();
   platform::RECT rect{};
-  if (event.type == EnterNotify && event.xcrossing.mode == NotifyNormal && form1 != nullptr &&
-      event.xcrossing.window == fl_xid(form1) && ConfinementRect(&rect)) {
-    ConfineAgainLater();
+  if (form1 == nullptr || !ConfinementRect(&rect)) return 0;
+  if (event.type == EnterNotify && event.xcrossing.mode == NotifyNormal &&
+      event.xcrossing.window == fl_xid(form1)) {
+    ConfineAgainLater(1);
+  } else if (event.type == MotionNotify && InForm1(event.xmotion.window)) {
+    OnPointerInForm1(event.xmotion.x_root, event.xmotion.y_root);
   }
   return 0;
 }
@@ -102,11 +154,18 @@ bool OnXwayland() {
   return onXwayland;
 }
 
+Cursor GrabCursor() {
+  if (!OnXwayland()) return None;
+  static const Cursor arrow = XCreateFontCursor(fl_display, XC_left_ptr);
+  return arrow;
+}
+
 void ConfineAgainOnceSettled() {
   if (!OnXwayland()) return;
   static const bool watching = (Fl::add_system_handler(OnXEvent, nullptr), true);
   (void)watching;
-  ConfineAgainLater();
+  if (const Form1Window* form1 = TheForm1()) XDefineCursor(fl_display, fl_xid(form1), GrabCursor());
+  ConfineAgainLater(0);
 }
 
 }  // namespace zelkoria::x11

@@ -71,9 +71,16 @@ Desk::~Desk() {
   compositor_.reset();
 }
 
+// Mutter now and then gives a just mapped observer the pointer only at a later motion: the way
+// there again until the observer has seen it.
 std::optional<Point> Desk::RestPointerAt(Point at) {
-  if (!PushToCorner(-1, -1) || !input_->Move(at.x, at.y)) return std::nullopt;
-  return observer_->SettledPosition(0, 5s);
+  std::optional<Point> rest;
+  desktop::PollUntil(10s, [&] {
+    if (!PushToCorner(-1, -1) || !input_->Move(at.x, at.y)) return true;
+    rest = observer_->SettledPosition(0, 2s);
+    return rest.has_value();
+  });
+  return rest;
 }
 
 bool Desk::PushToCorner(int dx, int dy) {
@@ -102,6 +109,22 @@ std::optional<Rect> Desk::StartGame() {
                     50ms)) {
     return std::nullopt;
   }
+  return client;
+}
+
+std::optional<Rect> Desk::StartGameAside() {
+  gameStartEvent_ = observer_->Count();
+  gameStart_ = std::chrono::steady_clock::now();
+  game_ = desktop::Child::Spawn({ThePrograms().game}, compositor_->ClientEnv(), dir_ + "/game.log");
+  std::optional<Rect> client;
+  desktop::PollUntil(10s, [&] {
+    form1_ = probe_->FindForm1();
+    client = form1_ ? probe_->RootRect(*form1_) : std::nullopt;
+    if (!client || !probe_->HasFocus(*form1_) || !client->Contains(probe_->Pointer())) {
+      client.reset();
+    }
+    return client.has_value() || !game_.Running();
+  });
   return client;
 }
 

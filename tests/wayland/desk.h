@@ -42,6 +42,10 @@ class Desk {
   // Starts the game and waits until Form1 is shown and under the pointer (the observer lost
   // it); its client area in screen coordinates then.
   std::optional<desktop::Rect> StartGame();
+  // Starts the game away from the resting pointer and waits until Form1 is shown with the focus
+  // and the game holds X's pointer (X has it inside the client area, the compositor's pointer
+  // is still over the observer); its client area in screen coordinates then.
+  std::optional<desktop::Rect> StartGameAside();
   // Waits until the pointer pushed to the client area's top-left corner is seen there through
   // X (where it is honest: over the game's own surface) and not by the observer. A pointer that
   // got out before the game first had it is brought back over Form1. The client area is read
