@@ -109,6 +109,9 @@ void FindCoversAlreadyThere(Window root) {
     std::free(g);
   }
   if (children != nullptr) XFree(children);
+  // Events that came in while XCB waited for the replies sit in XCB's queue, which FLTK's loop
+  // does not look at before it waits on the connection: Xlib takes them over now.
+  XEventsQueued(fl_display, QueuedAfterReading);
 }
 
 }  // namespace
