@@ -257,7 +257,10 @@ int Run(Options& options) {
     if (i % 2 == 0) runScaled(i);
     PrintRun("game", i, game[i]);
     PrintRun("reference", i, reference[i]);
-    if (scaled) PrintRun(("game x" + std::to_string(options.scale)).c_str(), i, gameScaled[i]);
+    const std::string scaledName = "game x" + std::to_string(options.scale);
+    if (scaled) PrintRun(scaledName.c_str(), i, gameScaled[i]);
+    PrintRunRatios("game x1", i, game[i], reference[i]);
+    if (scaled) PrintRunRatios(scaledName.c_str(), i, gameScaled[i], reference[i]);
   }
   if (g_interrupted) {
     std::fprintf(stderr, "bench: interrupted\n");
@@ -274,7 +277,15 @@ int Run(Options& options) {
   std::snprintf(title, sizeof title, "%s, %d runs each, idle period %g s", platform.c_str(),
                 options.runs, options.idleMs / 1e3);
   PrintTable(title, metrics);
-  if (scaled) PrintScaleTable(platform, options, game, gameScaled);
+  if (scaled) {
+    // The scaled game against the same reference: the trap's target holds at every scale.
+    std::snprintf(title, sizeof title,
+                  "%s: the game at scale %d against the reference, %d runs each", platform.c_str(),
+                  options.scale, options.runs);
+    PrintTable(title, PairRuns({kTrap, kTrapCpu, kPainted, kIdleCpu, kIdleWakeUps, kResident},
+                               gameScaled, reference));
+    PrintScaleTable(platform, options, game, gameScaled);
+  }
   return 0;
 }
 

@@ -75,6 +75,18 @@ void PrintRun(const char* who, int index, const RunFigures& figures) {
   std::fflush(stdout);
 }
 
+void PrintRunRatios(const char* who, int index, const RunFigures& game,
+                    const RunFigures& reference) {
+  const auto ratio = [](double g, double r) {
+    return std::isnan(g) || std::isnan(r) || r == 0 ? kMissing : g / r;
+  };
+  std::printf("  run %d %-9s trap %5s  cpu to trap %5s  rss %5s   (game/reference)\n", index + 1,
+              who, Format(ratio(game.trapMs, reference.trapMs), 2).c_str(),
+              Format(ratio(game.trapCpuMs, reference.trapCpuMs), 2).c_str(),
+              Format(ratio(game.rssKb, reference.rssKb), 2).c_str());
+  std::fflush(stdout);
+}
+
 void PrintTable(const std::string& title, const std::vector<Metric>& metrics,
                 const Columns& columns) {
   std::printf("\n%s\n", title.c_str());

@@ -51,6 +51,9 @@ double Median(std::vector<double> values);  // ignores missing values
 double MedianRatio(const Metric& metric);
 
 void PrintRun(const char* who, int index, const RunFigures& figures);
+// The game's figures over the reference's in one round: the ratios the targets are set on.
+void PrintRunRatios(const char* who, int index, const RunFigures& game,
+                    const RunFigures& reference);
 // The columns name what Metric::game and Metric::reference hold and their ratio.
 struct Columns {
   const char* game = "game median";

@@ -1,5 +1,6 @@
-// The least an X11 program can do to match the game's start: map a 482 x 417 window, confine
-// the pointer to it and draw one line of Japanese text. The benchmark driver compares against it.
+// The least an X11 program can do to match the game's start, grab first: map a 482 x 417 window,
+// confine the pointer to it the moment it is mapped, and only then open the Japanese font (IPA
+// Gothic here) with Xft and draw one line. The benchmark driver compares against it.
 #include <X11/Xft/Xft.h>
 #include <X11/Xlib.h>
 

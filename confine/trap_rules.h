@@ -28,8 +28,11 @@ struct TrapStateRow {
 };
 
 // Slow looks at most once a second, and none at all while the trap holds or Form1 is away. A
-// clip that cannot be shown to hold is looked at more slowly still: it is the idle state of the
-// trap under Wine, where each look costs a dozen trips to Wine's server.
+// clip that cannot be shown to hold is the idle state of the trap under Wine, where each look
+// costs a dozen trips to Wine's server: the pointer's own motion asks for a look as soon as it
+// moves (the backend's raw input), so this one only catches a still pointer that another client
+// moved out of a clip lost without a sound, as when a window manager's own grab follows Form1's
+// return from hiding.
 inline constexpr TrapStateRow kTrapStates[] = {
     {TrapState::Away, 0},
     {TrapState::Locked, 0},
@@ -37,7 +40,7 @@ inline constexpr TrapStateRow kTrapStates[] = {
     {TrapState::Idle, 0},
     {TrapState::Lost, 1000},
     {TrapState::Settling, 25},
-    {TrapState::Unsure, 3000},
+    {TrapState::Unsure, 15000},
     {TrapState::Held, 0},
 };
 

@@ -26,7 +26,7 @@ run_root() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }
 
 packages=(
   cmake ninja-build g++ pkg-config
-  libfltk1.3-dev libgif-dev libx11-dev libxext-dev libxft-dev libfontconfig1-dev
+  libfltk1.3-dev libgif-dev libx11-dev libx11-xcb-dev libxext-dev libxft-dev libfontconfig1-dev
   libxrender-dev libxcursor-dev libxfixes-dev libxinerama-dev libxss-dev libxrandr-dev
   fonts-ipafont-gothic
 )

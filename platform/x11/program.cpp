@@ -8,6 +8,7 @@
 
 #include "platform/platform.h"
 #include "platform/x11/screen_scale.h"
+#include "platform/x11/toolkit_display.h"
 #include "platform/x11/window.h"
 #include "platform/x11/window_events.h"
 #include "platform/x11/window_hints.h"
@@ -40,7 +41,7 @@ int RunStartupWindow() {
     }
     return 1;
   }
-  fl_open_display(display);
+  x11::OpenToolkitDisplay(display);
   XSetErrorHandler(IgnoreXError);
   XSetIOErrorHandler(OnDisplayLost);
 

@@ -7,9 +7,12 @@
 
 #include <FL/Fl.H>
 #include <FL/x.H>
+#include <X11/Xlib-xcb.h>
 #include <X11/extensions/scrnsaver.h>
+#include <xcb/xcb.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 #include "platform/x11/window.h"
@@ -73,19 +76,42 @@ bool ACoverAboveForm1() {
   return above;
 }
 
+// Runs before the trap, over every top-level window of the desktop: each window's attributes and
+// geometry are asked for at once, so the look costs one round trip however many there are (two
+// a window through XGetWindowAttributes). A window gone in between answers with an error, and is
+// skipped.
 void FindCoversAlreadyThere(Window root) {
   Window rootReturn = None, parent = None;
   Window* children = nullptr;
   unsigned int count = 0;
   if (XQueryTree(fl_display, root, &rootReturn, &parent, &children, &count) == 0) return;
+  xcb_connection_t* connection = XGetXCBConnection(fl_display);
+  std::vector<xcb_get_window_attributes_cookie_t> attributes(count);
+  std::vector<xcb_get_geometry_cookie_t> geometries(count);
   for (unsigned int i = 0; i < count; ++i) {
-    XWindowAttributes a;
-    if (XGetWindowAttributes(fl_display, children[i], &a) != 0 && a.override_redirect &&
-        a.map_state == IsViewable && CoversScreen(a.x, a.y, a.width, a.height, a.border_width)) {
+    attributes[i] = xcb_get_window_attributes(connection, children[i]);
+    geometries[i] = xcb_get_geometry(connection, children[i]);
+  }
+  for (unsigned int i = 0; i < count; ++i) {
+    xcb_generic_error_t* error = nullptr;
+    xcb_get_window_attributes_reply_t* a =
+        xcb_get_window_attributes_reply(connection, attributes[i], &error);
+    std::free(error);
+    error = nullptr;
+    xcb_get_geometry_reply_t* g = xcb_get_geometry_reply(connection, geometries[i], &error);
+    std::free(error);
+    if (a != nullptr && g != nullptr && a->override_redirect &&
+        a->map_state == XCB_MAP_STATE_VIEWABLE &&
+        CoversScreen(g->x, g->y, g->width, g->height, g->border_width)) {
       SetCover(children[i], true);
     }
+    std::free(a);
+    std::free(g);
   }
   if (children != nullptr) XFree(children);
+  // Events that came in while XCB waited for the replies sit in XCB's queue, which FLTK's loop
+  // does not look at before it waits on the connection: Xlib takes them over now.
+  XEventsQueued(fl_display, QueuedAfterReading);
 }
 
 }  // namespace

@@ -2,13 +2,12 @@
 #include "platform/x11/screen_scale.h"
 
 #include <FL/x.H>
-#include <X11/Xresource.h>
 
 #include <algorithm>
-#include <cstdlib>
 
 #include "platform/x11/properties.h"
 #include "platform/x11/window_hints.h"
+#include "platform/x11/xft_dpi.h"
 #include "scene/scale.h"
 
 namespace zelkoria::x11 {
@@ -17,19 +16,7 @@ namespace {
 double XftDpi(Display* display) {
   const char* resources = XResourceManagerString(display);
   if (resources == nullptr) return scene::kDefaultDpi;
-  XrmInitialize();
-  double dpi = scene::kDefaultDpi;
-  if (XrmDatabase database = XrmGetStringDatabase(resources)) {
-    char* type = nullptr;
-    XrmValue value{};
-    if (XrmGetResource(database, "Xft.dpi", "Xft.Dpi", &type, &value) && value.addr != nullptr) {
-      char* end = nullptr;
-      const double read = std::strtod(value.addr, &end);
-      if (end != value.addr && read > 0) dpi = read;
-    }
-    XrmDestroyDatabase(database);
-  }
-  return dpi;
+  return XftDpiResource(resources).value_or(scene::kDefaultDpi);
 }
 
 // More than any window manager's title bar and borders add, even on a dense screen.

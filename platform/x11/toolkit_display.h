@@ -1,0 +1,12 @@
+// Hands the program's X connection to FLTK with no more work before the trap than the game needs.
+#pragma once
+
+#include <X11/Xlib.h>
+
+namespace zelkoria::x11 {
+
+// Opens FLTK on `display`: its atoms interned in one round trip, and no input method (the game
+// has no text entry; keys are read with XLookupString). Called once, before any window is made.
+void OpenToolkitDisplay(Display* display);
+
+}  // namespace zelkoria::x11
