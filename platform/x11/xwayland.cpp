@@ -128,8 +128,9 @@ bool InForm1(Window window) {
   return found != nullptr && found->top_window() == TheForm1();
 }
 
-// The compositor gave the pointer to Form1 (not an entry our own grab or ungrab made). Not a
-// message box: Xwayland would confine to the surface under the pointer, the box's.
+// The compositor gave the pointer to Form1 (not an entry our own grab or ungrab made), or it
+// moved over Form1. Not a message box: Xwayland would confine to the surface under the pointer,
+// the box's.
 int OnXEvent(void* raw, void*) {
   const XEvent& event = *static_cast<const XEvent*>(raw);
   const Form1Window* form1 = TheForm1();
