@@ -30,7 +30,7 @@ Confinement g_confinement;
 // which is how a pointer that got out is seen.
 bool Grab(Window window) {
   return XGrabPointer(fl_display, window, True, kGrabEvents, GrabModeAsync, GrabModeAsync, window,
-                      x11::GrabCursor(), CurrentTime) == GrabSuccess;
+                      None, CurrentTime) == GrabSuccess;
 }
 
 // An empty input shape lets every event through to what lies below, wherever the window ends up

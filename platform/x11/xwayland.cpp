@@ -21,17 +21,14 @@
 // tells X nothing new. A position X reports off the edge after one on it is the first sign that
 // the compositor's pointer is over the client area: the first two such reports take the
 // confinement again, the second in case Xwayland asked again by itself in between.
-// Xwayland turns a confinement under a cursor X shows as none into a pointer lock (for games that
-// hide the cursor), which holds nothing in place and drops motion. During our grab X shows the
-// confine window's cursor unless the grab names one, and between a take's ungrab and grab
-// Form1's: both come from the root, which has none on Xwayland, so the grab and Form1 name an
-// arrow. Xwayland still locks for a few milliseconds at each entry, until it has shown a cursor;
-// a take then would make it lock again, so the timed takes after an entry start a moment later.
+// Xwayland itself, at each entry, trades the confinement for a pointer lock for a few
+// milliseconds, until it has shown a cursor (a confine_to grab under no cursor is, to it, a game
+// that hides the cursor to pan); a take in that moment is traded too, so the timed takes after an
+// entry start a moment later, and the reports of motion come after it.
 #include "platform/x11/xwayland.h"
 
 #include <FL/Fl.H>
 #include <FL/x.H>
-#include <X11/cursorfont.h>
 #include <X11/extensions/Xrandr.h>
 
 #include <cstring>
@@ -131,8 +128,9 @@ bool InForm1(Window window) {
   return found != nullptr && found->top_window() == TheForm1();
 }
 
-// The compositor gave the pointer to Form1 (not an entry our own grab or ungrab made). Not a
-// message box: Xwayland would confine to the surface under the pointer, the box's.
+// The compositor gave the pointer to Form1 (not an entry our own grab or ungrab made), or it
+// moved over Form1. Not a message box: Xwayland would confine to the surface under the pointer,
+// the box's.
 int OnXEvent(void* raw, void*) {
   const XEvent& event = *static_cast<const XEvent*>(raw);
   const Form1Window* form1 = TheForm1();
@@ -154,17 +152,10 @@ bool OnXwayland() {
   return onXwayland;
 }
 
-Cursor GrabCursor() {
-  if (!OnXwayland()) return None;
-  static const Cursor arrow = XCreateFontCursor(fl_display, XC_left_ptr);
-  return arrow;
-}
-
 void ConfineAgainOnceSettled() {
   if (!OnXwayland()) return;
   static const bool watching = (Fl::add_system_handler(OnXEvent, nullptr), true);
   (void)watching;
-  if (const Form1Window* form1 = TheForm1()) XDefineCursor(fl_display, fl_xid(form1), GrabCursor());
   ConfineAgainLater(0);
 }
 

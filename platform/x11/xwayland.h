@@ -1,15 +1,10 @@
 // What differs when the X server is Xwayland, the X side of a Wayland desktop (GNOME, Plasma).
 #pragma once
 
-#include <X11/X.h>
-
 namespace zelkoria::x11 {
 
 // Whether the display is Xwayland: its RandR outputs are named XWAYLAND<n>. Asked once.
 bool OnXwayland();
-// The cursor shown while the confinement holds: an arrow on Xwayland, None (the window's)
-// elsewhere.
-Cursor GrabCursor();
 // Called after a confinement was taken on a new confine window: on Xwayland, takes it once more
 // when the compositor has settled Form1 on screen, again a moment after each time the pointer
 // enters Form1, and as soon as X reports it off the client area's edge after it was on it;

@@ -116,16 +116,21 @@ std::optional<Rect> Desk::StartGameAside() {
   gameStartEvent_ = observer_->Count();
   gameStart_ = std::chrono::steady_clock::now();
   game_ = desktop::Child::Spawn({ThePrograms().game}, compositor_->ClientEnv(), dir_ + "/game.log");
-  std::optional<Rect> client;
-  desktop::PollUntil(10s, [&] {
-    form1_ = probe_->FindForm1();
-    client = form1_ ? probe_->RootRect(*form1_) : std::nullopt;
-    if (!client || !probe_->HasFocus(*form1_) || !client->Contains(probe_->Pointer())) {
-      client.reset();
-    }
-    return client.has_value() || !game_.Running();
-  });
-  return client;
+  // kwin maps Form1 at the screen's corner and places it a moment later: the same place twice
+  // in a row is where it stays.
+  std::optional<Rect> client, before;
+  const bool settled = desktop::PollUntil(
+      10s,
+      [&] {
+        before = client;
+        form1_ = probe_->FindForm1();
+        client = form1_ ? probe_->RootRect(*form1_) : std::nullopt;
+        return (client && client == before && probe_->HasFocus(*form1_) &&
+                client->Contains(probe_->Pointer())) ||
+               !game_.Running();
+      },
+      100ms);
+  return settled && game_.Running() ? client : std::nullopt;
 }
 
 std::optional<Desk::Held> Desk::WaitUntilHeldAtTopLeft() {

@@ -14,6 +14,7 @@
 
 #include "desk.h"
 #include "polling.h"
+#include "protocol_trace.h"
 
 namespace wayland_e2e {
 namespace {
@@ -56,7 +57,7 @@ class WaylandEntry : public ::testing::TestWithParam<std::tuple<CompositorKind, 
     desk_ = std::make_unique<Desk>(std::get<0>(GetParam()), dir_);
     ASSERT_EQ(desk_->failure(), "");
   }
-  // A traced run (WAYLAND_DEBUG in the compositor's log) keeps its logs to be read.
+  // A traced run (WAYLAND_DEBUG=server: the compositor's protocol in its log) keeps its logs.
   void TearDown() override {
     desk_.reset();
     if (!HasFailure() && std::getenv("WAYLAND_DEBUG") == nullptr)
@@ -122,6 +123,24 @@ TEST_P(WaylandEntry, PushAQuarterSecondAfterEnteringStopsAtTheEdgeUnheard) {
   const std::size_t since = desk_->observer().Count();
   desk_->KillGame();
   const auto held = desk_->observer().NextPosition(since, 10s);
+  // With the compositor's protocol trace, how soon the confinement held.
+  const auto trapped =
+      TrapAfterEntry(dir_ + "/compositor.log",
+                     Rect{client->x - frame.x, client->y - frame.y, client->width, client->height});
+  std::cout << "[ wayland ] entry " << Name(kind) << " " << side.name << ": client area " << *client
+            << " (frame " << frame << "), pushed " << pushedAfter.count() << " ms after entering"
+            << (rested ? " (rested on the frame first)" : "");
+  if (held) {
+    std::cout << ", held at " << *held;
+  } else {
+    std::cout << ", not held (it got out)";
+  }
+  if (trapped) {
+    std::cout << "; confinement held " << trapped->count() << " ms after entering";
+  } else if (std::getenv("WAYLAND_DEBUG") != nullptr) {
+    std::cout << "; confinement never held after entering";
+  }
+  std::cout << "\n";
   ASSERT_TRUE(held.has_value()) << "the observer never saw the pointer again";
   // On the edge pushed towards, anywhere along it: Xwayland's brief lock at each entry may drop
   // a few motions of the way in.
@@ -131,9 +150,6 @@ TEST_P(WaylandEntry, PushAQuarterSecondAfterEnteringStopsAtTheEdgeUnheard) {
   EXPECT_TRUE(onEdge) << "held at " << *held << ", not on the client area's " << side.name
                       << " edge (client area " << *client << ")\n"
                       << desk_->Describe();
-  std::cout << "[ wayland ] entry " << Name(kind) << " " << side.name << ": client area " << *client
-            << " (frame " << frame << "), pushed " << pushedAfter.count() << " ms after entering"
-            << (rested ? " (rested on the frame first)" : "") << ", held at " << *held << "\n";
 }
 
 INSTANTIATE_TEST_SUITE_P(Sides, WaylandEntry,
