@@ -15,8 +15,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   const DWORD thread = ::GetWindowThreadProcessId(form1, nullptr);
-  const BOOL posted = toWindow ? ::PostMessageW(form1, WM_QUIT, 0, 0)
-                               : ::PostThreadMessageW(thread, WM_QUIT, 0, 0);
+  const BOOL posted =
+      toWindow ? ::PostMessageW(form1, WM_QUIT, 0, 0) : ::PostThreadMessageW(thread, WM_QUIT, 0, 0);
   if (!posted) {
     std::fprintf(stderr, "post_quit: the post failed (error %lu)\n", ::GetLastError());
     return 1;
