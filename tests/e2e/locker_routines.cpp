@@ -21,6 +21,16 @@ bool KeyboardLocked(Display* display) {
   return result == AlreadyGrabbed || result == GrabFrozen;
 }
 
+bool PointerLocked(Session& game) {
+  if (game.WarpAndRead({0, 0}) != Point{0, 0}) return false;  // still the game's
+  Display* display = game.x().display();
+  const int result = XGrabPointer(display, DefaultRootWindow(display), False, 0, GrabModeAsync,
+                                  GrabModeAsync, None, None, CurrentTime);
+  if (result == GrabSuccess) XUngrabPointer(display, CurrentTime);
+  XSync(display, False);
+  return result == AlreadyGrabbed || result == GrabFrozen;
+}
+
 Child StartLocker(Session& game, const Locker& locker) {
   return Child::Spawn(locker.argv, GameEnvironment(DisplayString(game.x().display())),
                       game.Dir() + "/" + locker.name + ".log");
@@ -34,7 +44,7 @@ long ExpectLockedSince(Session& game, Child& running, const Locker& locker,
   long lockedMs = -1;
   const bool locked = PollUntil(Patience(), [&] {
     if (!running.Running()) return false;
-    if (!KeyboardLocked(display)) return false;
+    if (!KeyboardLocked(display) || !PointerLocked(game)) return false;
     lockedMs = MsSince(start);
     return true;
   });
@@ -47,9 +57,7 @@ long ExpectLockedSince(Session& game, Child& running, const Locker& locker,
   EXPECT_TRUE(running.Running()) << locker.name << " " << what << " gave up after locking\n"
                                  << TailOfFile(log);
   EXPECT_TRUE(KeyboardLocked(display)) << "the lock " << what << " lost the keyboard";
-  const Point read = game.WarpAndRead({0, 0});
-  EXPECT_EQ(read, (Point{0, 0})) << "under the lock " << what
-                                 << " the game still holds the pointer";
+  EXPECT_TRUE(PointerLocked(game)) << "the lock " << what << " lost the pointer";
   return lockedMs;
 }
 
