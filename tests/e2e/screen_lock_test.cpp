@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "harness.h"
+#include "lock_probe.h"
 #include "run_environment.h"
 #include "scene/geometry.h"
 #include "x_input.h"
@@ -23,16 +24,6 @@ using Clock = std::chrono::steady_clock;
 long MsSince(Clock::time_point start) {
   return static_cast<long>(
       std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
-}
-
-// The lock is up when another client's keyboard grab is refused. A probe that gets the keyboard
-// first lets it go at once; the locker tries again, as lockers do.
-bool KeyboardLocked(Display* display) {
-  const int result = XGrabKeyboard(display, DefaultRootWindow(display), False, GrabModeAsync,
-                                   GrabModeAsync, CurrentTime);
-  if (result == GrabSuccess) XUngrabKeyboard(display, CurrentTime);
-  XSync(display, False);
-  return result == AlreadyGrabbed || result == GrabFrozen;
 }
 
 // i3lock in the foreground (-n), so its pid is the locker's own.
