@@ -4,12 +4,14 @@
 #include <optional>
 
 #include "confine/confinement.h"
+#include "confine/give_way.h"
 #include "confine/trap_rules.h"
 
 namespace zelkoria::confine {
 namespace {
 
 std::optional<platform::RECT> g_taken;  // in place since it was taken; reset by a release
+bool g_watchingIdle = false;            // the backend reports the player's idle time
 
 bool SameRect(const platform::RECT& a, const platform::RECT& b) {
   return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
@@ -17,10 +19,17 @@ bool SameRect(const platform::RECT& a, const platform::RECT& b) {
 
 }  // namespace
 
-void ForgetTrap() { g_taken.reset(); }
+void ForgetTrap() {
+  g_taken.reset();
+  g_watchingIdle = false;
+}
 
 void KeepTrap(bool wanted) {
   if (!wanted) return;
+  if (!g_watchingIdle) {
+    g_watchingIdle = true;
+    platform::WatchInputIdle(kIdleGiveWayMs);
+  }
   const std::optional<platform::RECT> area = ClientAreaOnScreen();
   platform::TrapFacts seen = platform::ObserveTrap();
   if (!area) seen.shown = false;  // a window that cannot be read is nothing to hold the cursor in
@@ -31,8 +40,8 @@ void KeepTrap(bool wanted) {
     case TrapAction::Take:
       g_taken = ConfineCursorToClientArea();
       // A grab elsewhere may have refused it: one more look sets the pace, without acting.
-      step = DecideTrap(
-          {.taken = g_taken.has_value(), .stale = false, .seen = platform::ObserveTrap()});
+      seen = platform::ObserveTrap();
+      step = DecideTrap({.taken = g_taken.has_value(), .stale = false, .seen = seen});
       break;
     case TrapAction::Release:
       ReleaseCursorConfinement();
@@ -41,12 +50,14 @@ void KeepTrap(bool wanted) {
     case TrapAction::None:
       break;
   }
-  platform::ScheduleTrapCheck(CheckPeriodMs(step.state));
+  platform::ScheduleTrapCheck(NextCheckMs(step.state, seen));
 }
 
 void ReleaseTrap() {
   g_taken.reset();
+  g_watchingIdle = false;
   platform::ScheduleTrapCheck(0);
+  platform::WatchInputIdle(0);
   ReleaseCursorConfinement();
 }
 

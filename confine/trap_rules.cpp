@@ -1,6 +1,8 @@
 // The rules table and its reading. The first row that matches decides.
 #include "confine/trap_rules.h"
 
+#include <algorithm>
+
 namespace zelkoria::confine {
 namespace {
 
@@ -9,6 +11,8 @@ enum class Is : std::uint8_t { No, Yes, Any };
 struct Rule {
   Is locked;    // a screen lock is up
   Is inView;    // Form1 shown and in front
+  Is taking;    // another client took the keyboard less than kKeyboardGiveWayMs ago
+  Is idle;      // no input for kIdleGiveWayMs or more
   Is ours;      // our confinement is still set (holding or not), not another program's
   Is current;   // ours, holding, on the client area as it is now
   Is settling;  // the foreground changed less than kSettleMs ago
@@ -28,16 +32,23 @@ constexpr Is N = Is::No;
 // looked at, slowly, settling or not: the look that finds it gone or slipped (the grab behind it
 // lost, the pointer outside) takes it again, and every look costs Wine a dozen trips to its
 // server.
+// A locker that grabs before it shows anything is let through in two ways: for a moment after
+// another client takes the keyboard (every locker does, most before the pointer), and while
+// nobody is at the desk (an idle timer's locker). Neither clobbers another program's clip.
 constexpr Rule kRules[] = {
-    // locked inView ours current settling unsure
-    {Y, X, Y, X, X, X, TrapAction::Release, TrapState::Locked},
-    {Y, X, N, X, X, X, TrapAction::None, TrapState::Locked},
-    {N, N, Y, X, X, X, TrapAction::Release, TrapState::Away},
-    {N, N, N, X, X, X, TrapAction::None, TrapState::Away},
-    {N, Y, X, N, X, X, TrapAction::Take, TrapState::Lost},
-    {N, Y, X, Y, X, Y, TrapAction::None, TrapState::Unsure},
-    {N, Y, X, Y, Y, N, TrapAction::None, TrapState::Settling},
-    {N, Y, X, Y, N, N, TrapAction::None, TrapState::Held},
+    // locked inView taking idle ours current settling unsure
+    {Y, X, X, X, Y, X, X, X, TrapAction::Release, TrapState::Locked},
+    {Y, X, X, X, N, X, X, X, TrapAction::None, TrapState::Locked},
+    {N, N, X, X, Y, X, X, X, TrapAction::Release, TrapState::Away},
+    {N, N, X, X, N, X, X, X, TrapAction::None, TrapState::Away},
+    {N, Y, Y, X, Y, X, X, X, TrapAction::Release, TrapState::GivingWay},
+    {N, Y, Y, X, N, X, X, X, TrapAction::None, TrapState::GivingWay},
+    {N, Y, N, Y, Y, X, X, X, TrapAction::Release, TrapState::Idle},
+    {N, Y, N, Y, N, X, X, X, TrapAction::None, TrapState::Idle},
+    {N, Y, N, N, X, N, X, X, TrapAction::Take, TrapState::Lost},
+    {N, Y, N, N, X, Y, X, Y, TrapAction::None, TrapState::Unsure},
+    {N, Y, N, N, X, Y, Y, N, TrapAction::None, TrapState::Settling},
+    {N, Y, N, N, X, Y, N, N, TrapAction::None, TrapState::Held},
 };
 
 bool Matches(Is want, bool fact) { return want == Is::Any || (want == Is::Yes) == fact; }
@@ -53,10 +64,13 @@ TrapStep DecideTrap(const TrapView& view) {
   const bool current = ours && holding && !view.stale;
   const bool settling = seen.frontAgeMs < kSettleMs;
   const bool unsure = seen.hold == ClipHold::Unsure;
+  const bool taking = seen.keyboardTakenMs >= 0 && seen.keyboardTakenMs < kKeyboardGiveWayMs;
+  const bool idle = seen.idleMs >= kIdleGiveWayMs;
   for (const Rule& rule : kRules) {
     if (Matches(rule.locked, seen.locked) && Matches(rule.inView, inView) &&
-        Matches(rule.ours, ours) && Matches(rule.current, current) &&
-        Matches(rule.settling, settling) && Matches(rule.unsure, unsure)) {
+        Matches(rule.taking, taking) && Matches(rule.idle, idle) && Matches(rule.ours, ours) &&
+        Matches(rule.current, current) && Matches(rule.settling, settling) &&
+        Matches(rule.unsure, unsure)) {
       return {rule.action, rule.state};
     }
   }
@@ -68,6 +82,11 @@ int CheckPeriodMs(TrapState state) {
     if (row.state == state) return row.checkMs;
   }
   return 0;
+}
+
+int NextCheckMs(TrapState state, const platform::TrapFacts& seen) {
+  if (state == TrapState::GivingWay) return std::max(1, kKeyboardGiveWayMs - seen.keyboardTakenMs);
+  return CheckPeriodMs(state);
 }
 
 }  // namespace zelkoria::confine

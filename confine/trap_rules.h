@@ -4,18 +4,22 @@
 
 #include <cstdint>
 
+#include "confine/give_way.h"
 #include "platform/platform.h"
 
 namespace zelkoria::confine {
 
 // Where the trap stands after a decision. Each state has its period in kTrapStates.
 enum class TrapState : std::uint8_t {
-  Away,      // Form1 hidden, or another program in front: nothing held, nothing runs
-  Locked,    // the screen is locked: the locker's alone, nothing held, nothing runs
-  Lost,      // wanted but not held (a grab or clip elsewhere in the way): tried again slowly
-  Settling,  // the foreground has just changed, and the system may still drop the clip itself
-  Unsure,    // taken, but the system cannot show that it holds: looked at again slowly
-  Held,      // in force: nothing runs until the backend reports a change
+  Away,       // Form1 hidden, or another program in front: nothing held, nothing runs
+  Locked,     // the screen is locked: the locker's alone, nothing held, nothing runs
+  GivingWay,  // another client has just taken the keyboard (a locker starting): nothing held
+              // until the give-way ends, looked at again then
+  Idle,       // no input for a while: nothing held, nothing runs until the backend reports input
+  Lost,       // wanted but not held (a grab or clip elsewhere in the way): tried again slowly
+  Settling,   // the foreground has just changed, and the system may still drop the clip itself
+  Unsure,     // taken, but the system cannot show that it holds: looked at again slowly
+  Held,       // in force: nothing runs until the backend reports a change
 };
 
 struct TrapStateRow {
@@ -27,8 +31,14 @@ struct TrapStateRow {
 // clip that cannot be shown to hold is looked at more slowly still: it is the idle state of the
 // trap under Wine, where each look costs a dozen trips to Wine's server.
 inline constexpr TrapStateRow kTrapStates[] = {
-    {TrapState::Away, 0},      {TrapState::Locked, 0},    {TrapState::Lost, 1000},
-    {TrapState::Settling, 25}, {TrapState::Unsure, 3000}, {TrapState::Held, 0},
+    {TrapState::Away, 0},
+    {TrapState::Locked, 0},
+    {TrapState::GivingWay, kKeyboardGiveWayMs},  // less the time it has already run
+    {TrapState::Idle, 0},
+    {TrapState::Lost, 1000},
+    {TrapState::Settling, 25},
+    {TrapState::Unsure, 3000},
+    {TrapState::Held, 0},
 };
 
 // How long after a change of foreground the system may still drop the clip on its own.
@@ -50,5 +60,8 @@ struct TrapStep {
 
 TrapStep DecideTrap(const TrapView& view);
 int CheckPeriodMs(TrapState state);
+// When to look again after a decision that left the trap in `state` on what was `seen`: the
+// state's period, but for a give-way, which ends a fixed time after the keyboard was taken.
+int NextCheckMs(TrapState state, const platform::TrapFacts& seen);
 
 }  // namespace zelkoria::confine

@@ -79,6 +79,10 @@ struct TrapFacts {
   ClipHold hold = ClipHold::Lost;
   bool locked = false;  // a screen lock is up, or starting (X11: a locker's window covers the
                         // screen, or the screen saver is on); the backend reports its end
+  // Since another client last took the keyboard while Form1 or its box had it (X11: a keyboard
+  // grab); large when that never happened or cannot be seen.
+  int keyboardTakenMs = std::numeric_limits<int>::max();
+  int idleMs = 0;  // since the last input from the player, as the system counts it
 };
 
 // Milliseconds from `since` to `now` on a 64-bit millisecond clock, for frontAgeMs: held at the
@@ -95,6 +99,10 @@ TrapFacts ObserveTrap();
 // Asks for one call of app::Form1_CheckTrap after the given time, replacing any asked for
 // before; 0 asks for none. Called by the trap keeper after each decision.
 void ScheduleTrapCheck(int milliseconds);
+// Asks for a call of app::Form1_CheckTrap whenever the player's idle time (TrapFacts::idleMs)
+// reaches the given time, and at the first input after it; 0 asks for none. Called by the trap
+// keeper when it starts keeping the trap and when it lets it go for good; nothing may poll.
+void WatchInputIdle(int milliseconds);
 
 // Creates Form1 from the scene and runs it until the program ends; the program's entry calls it.
 int RunStartupWindow();

@@ -10,6 +10,7 @@ std::vector<Call> g_calls;
 std::optional<platform::RECT> g_clip;
 bool g_slipped = false;
 int g_nextCheckMs = 0;
+int g_idleWatchMs = 0;
 }  // namespace
 
 void Reset(World world) {
@@ -18,6 +19,7 @@ void Reset(World world) {
   g_clip.reset();
   g_slipped = false;
   g_nextCheckMs = 0;
+  g_idleWatchMs = 0;
   app::Form1_Initialize();
 }
 void ChangeWorld(World world) {
@@ -34,6 +36,7 @@ std::vector<std::string> CallNames() {
 }
 std::optional<platform::RECT> Clip() { return g_clip; }
 int NextCheckMs() { return g_nextCheckMs; }
+int IdleWatchMs() { return g_idleWatchMs; }
 
 }  // namespace zelkoria::fake
 
@@ -77,10 +80,13 @@ TrapFacts ObserveTrap() {
           .hold = !fake::g_clip     ? ClipHold::Lost
                   : fake::g_slipped ? ClipHold::Slipped
                                     : g_world.takes,
-          .locked = g_world.locked};
+          .locked = g_world.locked,
+          .keyboardTakenMs = g_world.keyboardTakenMs,
+          .idleMs = g_world.idleMs};
 }
 
 void ScheduleTrapCheck(int milliseconds) { fake::g_nextCheckMs = milliseconds; }
+void WatchInputIdle(int milliseconds) { fake::g_idleWatchMs = milliseconds; }
 
 WindowHandle Form1Handle() { return g_world.form1; }
 

@@ -32,8 +32,10 @@ struct World {
   // Held: a plain system. Unsure: one that cannot show it (Wine). Slipped: a grab elsewhere
   // foils every take.
   platform::ClipHold takes = platform::ClipHold::Held;
-  bool locked = false;   // a screen lock is up
-  bool readable = true;  // false: Form1's window cannot be read (gone mid-race)
+  bool locked = false;            // a screen lock is up
+  int keyboardTakenMs = 1 << 30;  // since another client took the keyboard: long ago
+  int idleMs = 0;                 // since the player's last input
+  bool readable = true;           // false: Form1's window cannot be read (gone mid-race)
 };
 
 // EndProgram throws this, so a test sees that nothing runs after it.
@@ -56,5 +58,7 @@ std::vector<std::string> CallNames();
 std::optional<platform::RECT> Clip();
 // The trap keeper's last request for a look, in milliseconds; 0: none.
 int NextCheckMs();
+// The idle time the trap keeper last asked to hear about, in milliseconds; 0: none.
+int IdleWatchMs();
 
 }  // namespace zelkoria::fake

@@ -10,6 +10,7 @@
 
 #include "platform/platform.h"
 #include "platform/x11/confine_cursor.h"
+#include "platform/x11/input_watch.h"
 #include "platform/x11/properties.h"
 #include "platform/x11/screen_lock.h"
 #include "platform/x11/window.h"
@@ -50,7 +51,9 @@ TrapFacts ObserveTrap() {
           .hold = !asked                   ? ClipHold::Lost
                   : x11::ConfinementHeld() ? ClipHold::Held
                                            : ClipHold::Slipped,
-          .locked = x11::ScreenLocked()};
+          .locked = x11::ScreenLocked(),
+          .keyboardTakenMs = x11::KeyboardTakenMs(),
+          .idleMs = x11::IdleMs()};
 }
 
 void ScheduleTrapCheck(int milliseconds) {

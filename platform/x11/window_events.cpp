@@ -2,8 +2,8 @@
 // of its events that finds it viewable: by then the window manager has framed, placed and mapped
 // it, so the client area's screen position is final. From then on every event that may change
 // the trap asks the core to look at it: Form1 moved, resized, hidden or shown; the pointer seen
-// outside the confinement; a grab elsewhere ended; a screen lock started or ended. Nothing runs
-// between events.
+// outside the confinement; a grab elsewhere ended; a screen lock started or ended; another client
+// took the keyboard; the player went idle or came back. Nothing runs between events.
 #include "platform/x11/window_events.h"
 
 #include <FL/Fl.H>
@@ -12,6 +12,7 @@
 #include "platform/platform.h"
 #include "platform/x11/confine_cursor.h"
 #include "platform/x11/fixed_size.h"
+#include "platform/x11/input_watch.h"
 #include "platform/x11/properties.h"
 #include "platform/x11/screen_lock.h"
 #include "platform/x11/window.h"
@@ -105,9 +106,10 @@ int OnXEvent(void* raw, void*) {
     app::Form1_Load();  // the first time only
   }
   const bool lock = NoteScreenLockEvent(event);
+  const bool input = NoteInputEvent(event);
   const bool doubt = GrabMayBeGone(event);
   if (doubt) DoubtConfinement();
-  if (lock || doubt || MayHaveChanged(event, xid)) app::Form1_CheckTrap();
+  if (lock || input || doubt || MayHaveChanged(event, xid)) app::Form1_CheckTrap();
   return 0;  // FLTK still handles the event
 }
 
@@ -125,6 +127,7 @@ void WatchForm1Events() {
   // The root's substructure: a screen locker's window mapped over everything, and gone again.
   AlsoSelect(DefaultRootWindow(fl_display), PropertyChangeMask | SubstructureNotifyMask);
   WatchScreenLock();
+  WatchInput();
   Fl::add_system_handler(OnXEvent, nullptr);
 }
 

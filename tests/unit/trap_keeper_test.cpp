@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "confine/give_way.h"
 #include "platform/fake/fake_platform.h"
 #include "platform/platform.h"
 
@@ -153,6 +154,57 @@ TEST(TrapKeeper, AScreenLockIsLetAloneAndTheTrapComesBackAfterIt) {
   app::Form1_Load();
   EXPECT_EQ(Clips(), Lefts{});
   EXPECT_EQ(fake::NextCheckMs(), 0);
+}
+
+// Another client takes the keyboard (a locker, or the key daemon starting one): the keeper lets
+// go at once and looks again when the give-way ends, not before; then it takes the trap again,
+// and if the locker now holds the pointer, retries slowly until the lock shows or the grab ends.
+TEST(TrapKeeper, AKeyboardTakenElsewhereLetsThePointerGoForTheGiveWayOnly) {
+  fake::Reset({.originX = 5});
+  app::Form1_Load();
+  fake::ChangeWorld({.originX = 5, .keyboardTakenMs = 0});
+  app::Form1_CheckTrap();
+  EXPECT_EQ(Clips(), Lefts{-1});
+  EXPECT_EQ(fake::NextCheckMs(), confine::kKeyboardGiveWayMs);
+  fake::ChangeWorld({.originX = 5, .keyboardTakenMs = 800});  // the grab ended meanwhile
+  app::Form1_CheckTrap();
+  EXPECT_EQ(Clips(), Lefts{}) << "taken again before the give-way ended";
+  EXPECT_EQ(fake::NextCheckMs(), confine::kKeyboardGiveWayMs - 800);
+  fake::ChangeWorld({.originX = 5, .keyboardTakenMs = confine::kKeyboardGiveWayMs});
+  app::Form1_CheckTrap();
+  EXPECT_EQ(Clips(), Lefts{5});
+  EXPECT_EQ(fake::NextCheckMs(), 0);
+
+  // The locker took the pointer during the give-way: retried at most once a second.
+  fake::ChangeWorld({.originX = 5, .keyboardTakenMs = 0});
+  app::Form1_CheckTrap();
+  EXPECT_EQ(Clips(), Lefts{-1});
+  fake::ChangeWorld(
+      {.originX = 5, .takes = ClipHold::Slipped, .keyboardTakenMs = confine::kKeyboardGiveWayMs});
+  app::Form1_CheckTrap();
+  EXPECT_EQ(Clips(), Lefts{5});
+  EXPECT_GE(fake::NextCheckMs(), 1000);
+}
+
+// Nobody at the desk: the keeper lets go when the backend reports the idle time reached, runs
+// nothing while idle, and takes the trap again at the first input; at the end it stops asking.
+TEST(TrapKeeper, IdleItLetsGoAndTheFirstInputBringsTheTrapBack) {
+  fake::Reset({.originX = 3});
+  app::Form1_Load();
+  EXPECT_EQ(fake::IdleWatchMs(), confine::kIdleGiveWayMs);
+  fake::ChangeWorld({.originX = 3, .idleMs = confine::kIdleGiveWayMs});
+  app::Form1_CheckTrap();
+  EXPECT_EQ(Clips(), Lefts{-1});
+  EXPECT_EQ(fake::NextCheckMs(), 0) << "something runs while nobody is there";
+  fake::ChangeWorld({.originX = 3, .idleMs = 10 * confine::kIdleGiveWayMs});
+  app::Form1_CheckTrap();
+  EXPECT_EQ(Clips(), Lefts{});
+  fake::ChangeWorld({.originX = 3, .idleMs = 0});
+  app::Form1_CheckTrap();
+  EXPECT_EQ(Clips(), Lefts{3});
+  EXPECT_EQ(fake::NextCheckMs(), 0);
+  EXPECT_THROW(app::Form1_Click(scene::ObjectName::Command1), fake::ProgramEnded);
+  EXPECT_EQ(fake::IdleWatchMs(), 0) << "the idle time is still watched after the end";
 }
 
 // Form1's window gone mid-race (its geometry cannot be read): nothing is clipped to garbage, and

@@ -24,6 +24,8 @@ struct Case {
   TrapAction action;
   TrapState state;
   bool locked = false;
+  int keyboardTakenMs = kLongAgo;
+  int idleMs = 0;
 };
 
 void PrintTo(const Case& c, std::ostream* out) { *out << c.what; }
@@ -38,7 +40,9 @@ TEST_P(TrapRules, DecideWhatToDoAndWhenToLookAgain) {
                                                                .inFront = c.inFront,
                                                                .frontAgeMs = c.frontAgeMs,
                                                                .hold = c.hold,
-                                                               .locked = c.locked}});
+                                                               .locked = c.locked,
+                                                               .keyboardTakenMs = c.keyboardTakenMs,
+                                                               .idleMs = c.idleMs}});
   EXPECT_EQ(step.action, c.action);
   EXPECT_EQ(step.state, c.state);
 }
@@ -90,7 +94,38 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"LockedBeforeTheFirstTake", false, false, true, true, kLongAgo, Lost, None,
              TrapState::Locked, true},
         Case{"LockedWhileHidden", true, false, false, false, kLongAgo, Lost, None,
-             TrapState::Locked, true}),
+             TrapState::Locked, true},
+        // Another client has just taken the keyboard: ours is let go for the give-way, and
+        // another program's grab is left alone; a lock or Form1 away still comes first.
+        Case{"KeyboardTakenJustNow", true, false, true, true, kLongAgo, Held, Release,
+             TrapState::GivingWay, false, 0},
+        Case{"KeyboardTakenWhileUnsure", true, false, true, true, kLongAgo, Unsure, Release,
+             TrapState::GivingWay, false, 1999},
+        Case{"KeyboardTakenWithAGrabElsewhere", false, false, true, true, kLongAgo, Lost, None,
+             TrapState::GivingWay, false, 500},
+        Case{"KeyboardGiveWayOver", false, false, true, true, kLongAgo, Lost, Take, TrapState::Lost,
+             false, 2000},
+        Case{"KeyboardTakenUnderALock", true, false, true, true, kLongAgo, Held, Release,
+             TrapState::Locked, true, 0},
+        Case{"KeyboardTakenWhileHidden", true, false, false, true, kLongAgo, Held, Release,
+             TrapState::Away, false, 0},
+        Case{"KeyboardTakenWhileIdle", false, false, true, true, kLongAgo, Lost, None,
+             TrapState::GivingWay, false, 100, 40000},
+        // Nobody at the desk: ours is let go until the first input, another program's left alone.
+        Case{"IdleWhileHeld", true, false, true, true, kLongAgo, Held, Release, TrapState::Idle,
+             false, kLongAgo, 30000},
+        Case{"IdleWhileUnsure", true, false, true, true, kLongAgo, Unsure, Release, TrapState::Idle,
+             false, kLongAgo, 90000},
+        Case{"IdleWithAGrabElsewhere", false, false, true, true, kLongAgo, Lost, None,
+             TrapState::Idle, false, kLongAgo, 30000},
+        Case{"NotYetIdle", true, false, true, true, kLongAgo, Held, None, TrapState::Held, false,
+             kLongAgo, 29999},
+        Case{"BackFromIdle", false, false, true, true, kLongAgo, Lost, Take, TrapState::Lost, false,
+             kLongAgo, 0},
+        Case{"IdleUnderALock", true, false, true, true, kLongAgo, Held, Release, TrapState::Locked,
+             true, kLongAgo, 30000},
+        Case{"IdleWhileBehind", true, false, true, false, kLongAgo, Held, Release, TrapState::Away,
+             false, kLongAgo, 30000}),
     [](const auto& info) { return std::string(info.param.what); });
 
 // Nothing runs while the trap holds or Form1 is away; what runs, runs at most once a second,
@@ -103,6 +138,18 @@ TEST(TrapStates, NothingRunsWhileAllIsWellAndSlowLooksAreAtMostOnceASecond) {
   EXPECT_GE(confine::CheckPeriodMs(TrapState::Unsure), 1000);
   EXPECT_GT(confine::CheckPeriodMs(TrapState::Settling), 0);
   EXPECT_LT(confine::CheckPeriodMs(TrapState::Settling), confine::kSettleMs);
+  EXPECT_EQ(confine::CheckPeriodMs(TrapState::Idle), 0);
+}
+
+// A give-way is looked at again when it ends, however far into it the look came.
+TEST(TrapStates, AGiveWayIsLookedAtAgainWhenItEnds) {
+  for (const int takenMs : {0, 1, 500, 1999}) {
+    SCOPED_TRACE(takenMs);
+    EXPECT_EQ(confine::NextCheckMs(TrapState::GivingWay, {.keyboardTakenMs = takenMs}),
+              confine::kKeyboardGiveWayMs - takenMs);
+  }
+  EXPECT_EQ(confine::NextCheckMs(TrapState::Lost, {.keyboardTakenMs = 500}),
+            confine::CheckPeriodMs(TrapState::Lost));
 }
 
 // The time in front as a backend reads it from a 64-bit tick count: it stops at the largest int,
