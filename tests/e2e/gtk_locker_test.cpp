@@ -121,12 +121,17 @@ class GtkLocker : public ::testing::Test {
       ADD_FAILURE() << "unlocking the lock " << way << ": " << *fault;
       return -1;
     }
+    // The unlock is the moment the screensaver lets the keyboard go, which is what the game
+    // hears; its window goes after. Looked for often, so the time to the trap is not rounded up.
     Clock::time_point unlock{};
-    const bool unlocked = PollUntil(Patience(), [&] {
-      if (saver().Shown(display()) || KeyboardLocked(display())) return false;
-      unlock = Clock::now();
-      return true;
-    });
+    const bool unlocked = PollUntil(
+        Patience(),
+        [&] {
+          if (KeyboardLocked(display())) return false;
+          unlock = Clock::now();
+          return true;
+        },
+        5ms);
     EXPECT_TRUE(unlocked) << "the password typed did not unlock the lock " << way << "\n"
                           << saver().Logs();
     if (!unlocked) return -1;
@@ -139,6 +144,8 @@ class GtkLocker : public ::testing::Test {
       return true;
     });
     EXPECT_TRUE(back) << "after the unlock " << way << " the trap did not come back: " << seen;
+    EXPECT_TRUE(PollUntil(Patience(), [&] { return !saver().Shown(display()); }))
+        << "the screensaver's window stayed up after the unlock " << way;
     return trapMs;
   }
 
