@@ -42,6 +42,8 @@ if [ "$want_test" -eq 1 ]; then
     xvfb openbox fluxbox x11-utils x11-xserver-utils xauth
     # A screen locker of the kind that covers the screen and grabs pointer and keyboard.
     i3lock
+    # A screen locker that grabs the pointer and keyboard before it shows anything.
+    xsecurelock
     # A screen locker of the GTK kind (pointer and keyboard grabbed together, all or nothing),
     # run as an ordinary user on its own session bus; its command client asks it to lock.
     mate-screensaver dbus-bin dbus-daemon

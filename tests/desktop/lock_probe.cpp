@@ -36,9 +36,11 @@ bool KeyboardLocked(Display* display) {
 
 std::chrono::milliseconds ServerIdle(Display* display) {
   XScreenSaverInfo* info = XScreenSaverAllocInfo();
-  XScreenSaverQueryInfo(display, DefaultRootWindow(display), info);
-  const auto idle = std::chrono::milliseconds(info->idle);
-  XFree(info);
+  auto idle = std::chrono::milliseconds(-1);
+  if (info != nullptr && XScreenSaverQueryInfo(display, DefaultRootWindow(display), info) != 0) {
+    idle = std::chrono::milliseconds(info->idle);
+  }
+  if (info != nullptr) XFree(info);
   return idle;
 }
 

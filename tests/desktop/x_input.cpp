@@ -76,6 +76,29 @@ void UngrabPointer(Display* display) {
   XSync(display, False);
 }
 
+bool GrabKeyboard(Display* display) {
+  const int result = XGrabKeyboard(display, DefaultRootWindow(display), False, GrabModeAsync,
+                                   GrabModeAsync, CurrentTime);
+  XSync(display, False);
+  return result == GrabSuccess;
+}
+
+void UngrabKeyboard(Display* display) {
+  XUngrabKeyboard(display, CurrentTime);
+  XSync(display, False);
+}
+
+void JumpAndClick(Display* display, Point root, Jump jump) {
+  if (jump == Jump::Warp) {
+    XWarpPointer(display, None, DefaultRootWindow(display), 0, 0, 0, 0, root.x, root.y);
+  } else {
+    XTestFakeMotionEvent(display, DefaultScreen(display), root.x, root.y, CurrentTime);
+  }
+  XTestFakeButtonEvent(display, 1, True, CurrentTime);
+  XTestFakeButtonEvent(display, 1, False, CurrentTime);
+  XFlush(display);
+}
+
 void SendDeleteWindow(Display* display, Window client) {
   XEvent event{};
   event.xclient.type = ClientMessage;

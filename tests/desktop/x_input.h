@@ -30,6 +30,14 @@ void TapKey(Display* display, KeySym key, bool shift = false, Pace pace = Pace::
 // While it is held, the game's own grab fails, and XTest clicks go to this client.
 bool GrabPointer(Display* display);
 void UngrabPointer(Display* display);
+// Another client holding the keyboard, as every screen locker does: an active grab on the root.
+bool GrabKeyboard(Display* display);
+void UngrabKeyboard(Display* display);
+// How another client sends the pointer somewhere at once.
+enum class Jump { Warp, AbsoluteMotion };
+// Sends the pointer to a root position and clicks there straight after, with nothing in between
+// and nothing waited for: a client trying to slip a click past a pointer grab.
+void JumpAndClick(Display* display, Point root, Jump jump);
 // What openbox sends when a window's close button is pressed: WM_PROTOCOLS / WM_DELETE_WINDOW.
 void SendDeleteWindow(Display* display, Window client);
 

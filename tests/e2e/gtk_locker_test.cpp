@@ -8,13 +8,14 @@
 #include <X11/keysym.h>
 
 #include <chrono>
-#include <cstdio>
 #include <memory>
 
+#include "confine/give_way.h"
 #include "harness.h"
 #include "lock_hotkey.h"
 #include "lock_probe.h"
 #include "locker_account.h"
+#include "locker_routines.h"
 #include "mate_screensaver.h"
 #include "x_input.h"
 
@@ -22,27 +23,12 @@ namespace e2e {
 namespace {
 
 using namespace std::chrono_literals;
-using Clock = std::chrono::steady_clock;
+using Clock = LockClock;
 
-// How long the game waits without input before it lets the pointer go.
-constexpr auto kGameIdleWait = 30s;
 // mate-screensaver tries its grab for about 12 s before it gives up: a lock may take as long.
 constexpr auto kLockerTries = 15s;
 // The key the test's key daemon holds, as a desktop holds its lock key.
 constexpr KeySym kLockKey = XK_Pause;
-
-long MsSince(Clock::time_point start) {
-  return static_cast<long>(
-      std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
-}
-
-const char* ProgramName() { return GetOptions().wine ? "Zelkoria.exe" : "zelkoria"; }
-
-void Report(const char* way, long lockMs, long trapMs, const char* note = "") {
-  std::printf(
-      "[ e2e ] lock mate-screensaver %s %s: lock after %ld ms, trap back %ld ms after unlock%s\n",
-      way, ProgramName(), lockMs, trapMs, note);
-}
 
 // The locker's account is made once per run and kept for every test.
 const std::optional<LockerAccount>& Account(std::string* whyNot) {
@@ -182,7 +168,7 @@ TEST_F(GtkLocker, MateScreensaverAloneLocksAndUnlocks) {
       << "the password typed did not unlock\n"
       << saver().Logs();
   EXPECT_TRUE(saver().Running()) << "mate-screensaver ended at the unlock\n" << saver().Logs();
-  std::printf("[ e2e ] lock mate-screensaver by-command no-game: lock after %ld ms\n", lockMs);
+  ReportLock("mate-screensaver", "told to lock, no game running", lockMs, -1);
 }
 
 // A desktop's lock key: its key daemon's passive grab takes the keyboard while the key is down,
@@ -200,7 +186,7 @@ TEST_F(GtkLocker, FromALockKeyWhileTrapped) {
   const long lockMs = ExpectLocked(start, "from the lock key");
   if (lockMs < 0) return;
   const long trapMs = ExpectTrapBackAfterUnlock("from the lock key");
-  Report("lock-key", lockMs, trapMs);
+  ReportLock("mate-screensaver", "from a lock key", lockMs, trapMs);
   ExpectButtonEndsTheGame("from the lock key");
 }
 
@@ -209,18 +195,21 @@ TEST_F(GtkLocker, FromALockKeyWhileTrapped) {
 TEST_F(GtkLocker, AfterTheIdleWaitWhileTrapped) {
   Need(Program::Either);
   StartTrappedWithScreensaver();
-  const auto idleEnough = kGameIdleWait + 1s;
+  const auto idleEnough = std::chrono::milliseconds(zelkoria::confine::kIdleGiveWayMs) + 1s;
   ASSERT_TRUE(PollUntil(
       std::chrono::duration_cast<std::chrono::milliseconds>(idleEnough + Patience()),
       [&] { return ServerIdle(display()) >= idleEnough; }, 250ms))
-      << "the server's idle time did not pass " << idleEnough.count() << " s; it is "
+      << "the server's idle time did not pass " << idleEnough.count() << " ms; it is "
       << ServerIdle(display()).count() << " ms";
   const Clock::time_point start = Clock::now();
   ASSERT_TRUE(saver().AskToLock()) << saver().Logs();
   const long lockMs = ExpectLocked(start, "after the idle wait");
   if (lockMs < 0) return;
   const long trapMs = ExpectTrapBackAfterUnlock("after the idle wait");
-  Report("idle", lockMs, trapMs, GetOptions().wine ? " (after a pointer move over the game)" : "");
+  ReportLock("mate-screensaver",
+             GetOptions().wine ? "after the idle wait (trap at the first move over the game)"
+                               : "after the idle wait",
+             lockMs, trapMs);
   ExpectButtonEndsTheGame("after the idle wait");
 }
 

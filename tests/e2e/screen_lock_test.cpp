@@ -1,17 +1,14 @@
 // A screen locker always locks while the game runs, and the trap is back after the unlock; and
 // what the game gives way to is a locker only: another client's warp or absolute motion,
 // followed at once by a click, still reaches nothing outside Form1's client area.
-#include <X11/extensions/XTest.h>
 #include <X11/extensions/scrnsaver.h>
 #include <X11/keysym.h>
 
 #include <chrono>
-#include <cstdio>
 #include <thread>
 
 #include "harness.h"
-#include "lock_probe.h"
-#include "run_environment.h"
+#include "locker_routines.h"
 #include "scene/geometry.h"
 #include "x_input.h"
 
@@ -19,67 +16,9 @@ namespace e2e {
 namespace {
 
 using namespace std::chrono_literals;
-using Clock = std::chrono::steady_clock;
-
-long MsSince(Clock::time_point start) {
-  return static_cast<long>(
-      std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
-}
 
 // i3lock in the foreground (-n), so its pid is the locker's own.
-Child StartLocker(Session& game) {
-  return Child::Spawn({"i3lock", "-n"}, GameEnvironment(DisplayString(game.x().display())),
-                      game.Dir() + "/i3lock.log");
-}
-
-// Waits for the lock to be up and checks that it holds and stays the locker's alone for a while:
-// the locker still runs, the keyboard is still its own, and the pointer moves over the whole
-// screen (the game holds nothing). Returns the milliseconds from `start` to the lock.
-long ExpectLockedSince(Session& game, Child& locker, Clock::time_point start,
-                       const std::string& what) {
-  Display* display = game.x().display();
-  long lockedMs = -1;
-  const bool locked = PollUntil(Patience(), [&] {
-    if (!locker.Running()) return false;
-    if (!KeyboardLocked(display)) return false;
-    lockedMs = MsSince(start);
-    return true;
-  });
-  EXPECT_TRUE(locked) << "i3lock " << what << " did not lock: it "
-                      << (locker.Running() ? "runs without the keyboard" : "ended") << "\n"
-                      << TailOfFile(game.Dir() + "/i3lock.log");
-  if (!locked) return -1;
-  // A locker that cannot get its grabs gives up within a second or so: it must still be there.
-  std::this_thread::sleep_for(2s);
-  EXPECT_TRUE(locker.Running()) << "i3lock " << what << " gave up after locking\n"
-                                << TailOfFile(game.Dir() + "/i3lock.log");
-  EXPECT_TRUE(KeyboardLocked(display)) << "the lock " << what << " lost the keyboard";
-  const Point read = game.WarpAndRead({0, 0});
-  EXPECT_EQ(read, (Point{0, 0})) << "under the lock " << what
-                                 << " the game still holds the pointer";
-  return lockedMs;
-}
-
-// Ends the locker (the unlock) and returns the milliseconds until the pointer is held to the
-// client area again.
-long ExpectTrapBackAfter(Session& game, Child& locker, const std::string& what) {
-  const Clock::time_point unlock = Clock::now();
-  locker.Stop();
-  std::string seen;
-  long trapMs = -1;
-  const bool back = PollUntil(Patience(), [&] {
-    if (!HeldToClientArea(game, &seen)) return false;
-    trapMs = MsSince(unlock);
-    return true;
-  });
-  EXPECT_TRUE(back) << "after i3lock " << what << " ended the trap did not come back: " << seen;
-  return trapMs;
-}
-
-void Report(const std::string& what, long lockedMs, long trapMs) {
-  std::printf("[ e2e ] i3lock %s: locked %ld ms after its start, trap back %ld ms after its end\n",
-              what.c_str(), lockedMs, trapMs);
-}
+const Locker kI3lock{"i3lock", {"i3lock", "-n"}};
 
 struct LockCase {
   const char* name;
@@ -102,11 +41,11 @@ TEST_P(ScreenLock, ALockerStartedWhileTheGameRunsLocksAndTheTrapComesBackAfterTh
     game.Click(kLabel2.at);
     box = game.WaitForOneBox("after clicking Label2");
   }
-  const Clock::time_point start = Clock::now();
-  Child locker = StartLocker(game);
-  const long lockedMs = ExpectLockedSince(game, locker, start, c.what);
-  const long trapMs = ExpectTrapBackAfter(game, locker, c.what);
-  Report(c.what, lockedMs, trapMs);
+  const LockClock::time_point start = LockClock::now();
+  Child locker = StartLocker(game, kI3lock);
+  const long lockedMs = ExpectLockedSince(game, locker, kI3lock, start, c.what);
+  const long trapMs = ExpectTrapBackAfter(game, locker, kI3lock, c.what);
+  ReportLock(kI3lock.name, c.what, lockedMs, trapMs);
   if (c.boxOpen) {
     ASSERT_EQ(game.x().FindBoxes(game.form1()), std::vector<Window>{box});
     game.WaitForFocus(box, "Label2's box after the unlock");
@@ -139,26 +78,28 @@ TEST_F(LockWhileTrapped, ALockerStartedWhenTheScreenSaverTurnsOnLocks) {
   XScreenSaverSelectInput(display, game().x().root(), ScreenSaverNotifyMask);
   ASSERT_EQ(game().RunCommand("xset s 1 0", "xset.log"), 0);
 
-  Clock::time_point saverOn{};
+  LockClock::time_point saverOn{};
   const bool on = PollUntil(Patience(), [&] {
     while (XPending(display) > 0) {
       XEvent event;
       XNextEvent(display, &event);
       if (event.type == saverEvents + ScreenSaverNotify &&
           reinterpret_cast<XScreenSaverNotifyEvent&>(event).state == ScreenSaverOn) {
-        saverOn = Clock::now();
+        saverOn = LockClock::now();
         return true;
       }
     }
     return false;
   });
   ASSERT_TRUE(on) << "the screen saver did not turn on after `xset s 1 0`";
-  Child locker = StartLocker(game());
-  const long lockedMs = ExpectLockedSince(game(), locker, saverOn, "started by the screen saver");
+  Child locker = StartLocker(game(), kI3lock);
+  const long lockedMs =
+      ExpectLockedSince(game(), locker, kI3lock, saverOn, "started by the screen saver");
   // The player comes back and types the password: the saver turns off before the locker ends.
   ASSERT_EQ(game().RunCommand("xset s off && xset s reset", "xset-off.log"), 0);
-  const long trapMs = ExpectTrapBackAfter(game(), locker, "started by the screen saver");
-  Report("started by the screen saver (from the saver turning on)", lockedMs, trapMs);
+  const long trapMs = ExpectTrapBackAfter(game(), locker, kI3lock, "started by the screen saver");
+  ReportLock(kI3lock.name, "started by the screen saver (from the saver turning on)", lockedMs,
+             trapMs);
   game().Click(kEmergencyButton.at);
   ExpectCleanEnd(game(), "after clicking the button after the unlock");
 }
@@ -203,22 +144,14 @@ TEST_F(LockWhileTrapped, OnlyAScreenSizedWindowAboveFormOneCountsAsALock) {
 // Another client's jump of the pointer toward a window outside, with a click sent right after it:
 // the pointer never gets there, so the window never hears a button. Below Form1, under a bare
 // part of its client area, so the clicks that land on the edge answer nothing.
-struct Jump {
+struct JumpCase {
   const char* name;
-  void (*to)(Display* display, Point root);
+  Jump jump;
 };
 
-void PrintTo(const Jump& j, std::ostream* out) { *out << j.name; }
+void PrintTo(const JumpCase& j, std::ostream* out) { *out << j.name; }
 
-void WarpThere(Display* display, Point root) {
-  XWarpPointer(display, None, DefaultRootWindow(display), 0, 0, 0, 0, root.x, root.y);
-}
-
-void MoveThereAbsolutely(Display* display, Point root) {
-  XTestFakeMotionEvent(display, DefaultScreen(display), root.x, root.y, CurrentTime);
-}
-
-class JumpOutAndClick : public ::testing::TestWithParam<Jump> {};
+class JumpOutAndClick : public ::testing::TestWithParam<JumpCase> {};
 
 TEST_P(JumpOutAndClick, AClickRightAfterAJumpOutOfTheClientAreaReachesNothingOutside) {
   Session game;
@@ -244,12 +177,7 @@ TEST_P(JumpOutAndClick, AClickRightAfterAJumpOutOfTheClientAreaReachesNothingOut
 
   const Point target{client.x + edge.x, (below + screenHeight) / 2};
   constexpr int kRounds = 100;
-  for (int round = 0; round < kRounds; ++round) {
-    GetParam().to(display, target);
-    XTestFakeButtonEvent(display, 1, True, CurrentTime);
-    XTestFakeButtonEvent(display, 1, False, CurrentTime);
-    XFlush(display);
-  }
+  for (int round = 0; round < kRounds; ++round) JumpAndClick(display, target, GetParam().jump);
   XSync(display, False);
   const Point read = game.x().Pointer();
   int heard = 0;
@@ -270,8 +198,8 @@ TEST_P(JumpOutAndClick, AClickRightAfterAJumpOutOfTheClientAreaReachesNothingOut
 }
 
 INSTANTIATE_TEST_SUITE_P(Jumps, JumpOutAndClick,
-                         ::testing::Values(Jump{"WarpByAnotherClient", WarpThere},
-                                           Jump{"AbsoluteMotion", MoveThereAbsolutely}),
+                         ::testing::Values(JumpCase{"WarpByAnotherClient", Jump::Warp},
+                                           JumpCase{"AbsoluteMotion", Jump::AbsoluteMotion}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -1,0 +1,69 @@
+// The screen lock tests' shared steps.
+#include "locker_routines.h"
+
+#include <cstdio>
+#include <thread>
+
+#include "run_environment.h"
+
+namespace e2e {
+
+long MsSince(LockClock::time_point start) {
+  return static_cast<long>(
+      std::chrono::duration_cast<std::chrono::milliseconds>(LockClock::now() - start).count());
+}
+
+Child StartLocker(Session& game, const Locker& locker) {
+  return Child::Spawn(locker.argv, GameEnvironment(DisplayString(game.x().display())),
+                      game.Dir() + "/" + locker.name + ".log");
+}
+
+long ExpectLockedSince(Session& game, Child& running, const Locker& locker,
+                       LockClock::time_point start, const std::string& what) {
+  using namespace std::chrono_literals;
+  Display* display = game.x().display();
+  const std::string log = game.Dir() + "/" + locker.name + ".log";
+  long lockedMs = -1;
+  const bool locked = PollUntil(Patience(), [&] {
+    if (!running.Running()) return false;
+    if (!KeyboardLocked(display)) return false;
+    lockedMs = MsSince(start);
+    return true;
+  });
+  EXPECT_TRUE(locked) << locker.name << " " << what << " did not lock: it "
+                      << (running.Running() ? "runs without the keyboard" : "ended") << "\n"
+                      << TailOfFile(log);
+  if (!locked) return -1;
+  // A locker that cannot get its grabs gives up within a second or so: it must still be there.
+  std::this_thread::sleep_for(2s);
+  EXPECT_TRUE(running.Running()) << locker.name << " " << what << " gave up after locking\n"
+                                 << TailOfFile(log);
+  EXPECT_TRUE(KeyboardLocked(display)) << "the lock " << what << " lost the keyboard";
+  const Point read = game.WarpAndRead({0, 0});
+  EXPECT_EQ(read, (Point{0, 0})) << "under the lock " << what
+                                 << " the game still holds the pointer";
+  return lockedMs;
+}
+
+long ExpectTrapBackAfter(Session& game, Child& running, const Locker& locker,
+                         const std::string& what) {
+  const LockClock::time_point unlock = LockClock::now();
+  running.Stop();
+  std::string seen;
+  long trapMs = -1;
+  const bool back = PollUntil(Patience(), [&] {
+    if (!HeldToClientArea(game, &seen)) return false;
+    trapMs = MsSince(unlock);
+    return true;
+  });
+  EXPECT_TRUE(back) << "after " << locker.name << " " << what
+                    << " ended the trap did not come back: " << seen;
+  return trapMs;
+}
+
+void ReportLock(const std::string& locker, const std::string& way, long lockedMs, long trapMs) {
+  std::printf("[ e2e ] lock %s | %s | %s | start->lock %ld ms | end->trap %ld ms\n", locker.c_str(),
+              way.c_str(), GetOptions().wine ? "Wine" : "Linux", lockedMs, trapMs);
+}
+
+}  // namespace e2e
