@@ -46,7 +46,7 @@ if [ "$want_test" -eq 1 ]; then
     xsecurelock
     # A screen locker of the GTK kind (pointer and keyboard grabbed together, all or nothing),
     # run as an ordinary user on its own session bus; its command client asks it to lock.
-    mate-screensaver dbus-bin dbus-daemon
+    mate-screensaver dbus-daemon
     g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64
     python3-pefile
     # The desktop icons' generator (assets/), the screenshots' deflate (tests/desktop), and the

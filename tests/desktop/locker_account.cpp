@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "polling.h"
+
 namespace desktop {
 namespace {
 
@@ -24,7 +26,10 @@ bool RanFine(const std::optional<int>& status) {
 }  // namespace
 
 std::optional<LockerAccount> EnsureLockerAccount(std::string* whyNot) {
-  const std::string log = std::filesystem::temp_directory_path() / "zelkoria-locker-account.log";
+  // The tools' output, kept only when they fail.
+  const std::string log = std::filesystem::temp_directory_path() /
+                          ("zelkoria-locker-account-" + std::to_string(getpid()) + ".log");
+  std::filesystem::remove(log);
   const bool root = geteuid() == 0;
   if (getpwnam(kName) == nullptr) {
     if (!root) {
@@ -32,9 +37,11 @@ std::optional<LockerAccount> EnsureLockerAccount(std::string* whyNot) {
           std::string("no user ") + kName + " for the locker to run as, and only root makes one";
       return std::nullopt;
     }
-    const auto made = RunToEnd({"useradd", "--create-home", "--shell", "/bin/sh", kName}, {}, log,
-                               std::chrono::seconds(30));
-    if (!RanFine(made) || getpwnam(kName) == nullptr) {
+    // Another run (the Wine one, at the same time) may make it first: then useradd fails and the
+    // account is there all the same.
+    RunToEnd({"useradd", "--create-home", "--shell", "/bin/sh", kName}, {}, log,
+             std::chrono::seconds(30));
+    if (getpwnam(kName) == nullptr) {
       *whyNot = std::string("`useradd ") + kName + "` failed:\n" + TailOfFile(log);
       return std::nullopt;
     }
@@ -42,9 +49,15 @@ std::optional<LockerAccount> EnsureLockerAccount(std::string* whyNot) {
   // Set every time, in case the account was made some other way: the password must be known.
   if (root) {
     const std::string line = std::string(kName) + ":" + kPassword;
-    const auto set = RunToEnd({"sh", "-c", "printf '%s\\n' \"$1\" | chpasswd", "sh", line}, {}, log,
-                              std::chrono::seconds(30));
-    if (!RanFine(set)) {
+    // chpasswd refuses while another run holds the password files' lock: tried again.
+    const bool set = PollUntil(
+        std::chrono::seconds(30),
+        [&] {
+          return RanFine(RunToEnd({"sh", "-c", "printf '%s\\n' \"$1\" | chpasswd", "sh", line}, {},
+                                  log, std::chrono::seconds(30)));
+        },
+        std::chrono::milliseconds(500));
+    if (!set) {
       *whyNot = std::string("`chpasswd` for ") + kName + " failed:\n" + TailOfFile(log);
       return std::nullopt;
     }
@@ -52,6 +65,7 @@ std::optional<LockerAccount> EnsureLockerAccount(std::string* whyNot) {
     *whyNot = std::string("only root can set ") + kName + "'s password to the one the test types";
     return std::nullopt;
   }
+  std::filesystem::remove(log);
   const passwd* entry = getpwnam(kName);
   return LockerAccount{kName, entry->pw_uid, entry->pw_gid, kPassword};
 }
