@@ -40,14 +40,15 @@ const std::optional<LockerAccount>& Account(std::string* whyNot) {
 
 class GtkLocker : public ::testing::Test {
  protected:
-  // Skips a test for the other program, or when there is no account for the screensaver.
-  void Need(Program only) {
+  // Empty when the case can run in this run; else why not: it is for the other program, or
+  // there is no account for the screensaver.
+  static std::string WhyNot(Program only) {
     if (only != Program::Either && (only == Program::Windows) != GetOptions().wine) {
-      GTEST_SKIP() << "the case is for the " << (GetOptions().wine ? "Linux" : "Windows")
-                   << " program";
+      return std::string("the case is for the ") + (GetOptions().wine ? "Linux" : "Windows") +
+             " program";
     }
     std::string why;
-    if (!Account(&why)) GTEST_SKIP() << why;
+    return Account(&why) ? "" : why;
   }
 
   // The game started and trapped, then the screensaver started on its display.
@@ -148,7 +149,7 @@ class GtkLocker : public ::testing::Test {
 
 // The tools work: with no game, the screensaver locks when told and unlocks with the password.
 TEST_F(GtkLocker, MateScreensaverAloneLocksAndUnlocks) {
-  Need(Program::Linux);
+  if (const std::string why = WhyNot(Program::Linux); !why.empty()) GTEST_SKIP() << why;
   game_ = std::make_unique<Session>();
   StartScreensaver();
   const Clock::time_point start = Clock::now();
@@ -174,7 +175,7 @@ TEST_F(GtkLocker, MateScreensaverAloneLocksAndUnlocks) {
 // A desktop's lock key: its key daemon's passive grab takes the keyboard while the key is down,
 // then the daemon tells the screensaver to lock.
 TEST_F(GtkLocker, FromALockKeyWhileTrapped) {
-  Need(Program::Linux);
+  if (const std::string why = WhyNot(Program::Linux); !why.empty()) GTEST_SKIP() << why;
   StartTrappedWithScreensaver();
   hotkey_ = std::make_unique<LockHotkey>(DisplayString(display()), kLockKey,
                                          saver().CommandArgv("--lock"), saver().Environment(),
@@ -193,7 +194,7 @@ TEST_F(GtkLocker, FromALockKeyWhileTrapped) {
 // An idle timer: the game is left alone until the server's idle time has passed what the game
 // waits for, then the screensaver is told to lock, as its own timer would. Either program.
 TEST_F(GtkLocker, AfterTheIdleWaitWhileTrapped) {
-  Need(Program::Either);
+  if (const std::string why = WhyNot(Program::Either); !why.empty()) GTEST_SKIP() << why;
   StartTrappedWithScreensaver();
   const auto idleEnough = std::chrono::milliseconds(zelkoria::confine::kIdleGiveWayMs) + 1s;
   ASSERT_TRUE(PollUntil(
