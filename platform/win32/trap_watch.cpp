@@ -16,6 +16,7 @@
 
 #include "platform/platform.h"
 #include "platform/win32/confine_cursor.h"
+#include "platform/win32/input_watch.h"
 #include "platform/win32/system_library.h"
 #include "platform/win32/window.h"
 
@@ -78,13 +79,6 @@ bool Shown(HWND form1) {
   return ::IntersectRect(&onScreen, &client, &screen) != FALSE;
 }
 
-// Wine says who it is through ntdll; Windows has no such export.
-bool SystemShowsItsClip() {
-  static const bool shows =
-      ::GetProcAddress(::GetModuleHandleW(L"ntdll.dll"), "wine_get_version") == nullptr;
-  return shows;
-}
-
 platform::ClipHold Hold() {
   using platform::ClipHold;
   if (!ClipShowsOurs()) return ClipHold::Lost;
@@ -105,6 +99,13 @@ platform::ClipHold Hold() {
 void CALLBACK CheckDue(HWND, UINT, UINT_PTR, DWORD) { app::Form1_CheckTrap(); }
 
 }  // namespace
+
+// Wine says who it is through ntdll; Windows has no such export.
+bool SystemShowsItsClip() {
+  static const bool shows =
+      ::GetProcAddress(::GetModuleHandleW(L"ntdll.dll"), "wine_get_version") == nullptr;
+  return shows;
+}
 
 void RequestTrapCheck() {
   if (HWND form1 = Form1Window()) ::PostMessageW(form1, kCheckTrapMessage, 0, 0);
@@ -175,7 +176,8 @@ TrapFacts ObserveTrap() {
   return {.shown = win32::Shown(form1),
           .inFront = win32::Ours(front) && !w.sessionEnding,
           .frontAgeMs = platform::ElapsedMs(w.frontSince, now),
-          .hold = win32::Hold()};
+          .hold = win32::Hold(),
+          .idleMs = win32::IdleMs()};
 }
 
 // A thread timer: every message loop of this thread runs it, the box's modal one too.

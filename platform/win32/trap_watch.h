@@ -10,6 +10,8 @@ namespace zelkoria::win32 {
 // Posted to Form1: the trap keeper looks.
 inline constexpr UINT kCheckTrapMessage = WM_APP + 1;
 
+// Windows: a clip the system reports holds. Wine reports one whose grab may have failed.
+bool SystemShowsItsClip();
 // Something may have changed the trap (activation, a move, a resize, the box): a look soon.
 void RequestTrapCheck();
 // The system asks for the clip to be taken again (activation, a display change, the session

@@ -13,6 +13,7 @@
 #include "platform/win32/command_button.h"
 #include "platform/win32/dpi_change.h"
 #include "platform/win32/fixed_size.h"
+#include "platform/win32/input_watch.h"
 #include "platform/win32/picture_box.h"
 #include "platform/win32/scene_paint.h"
 #include "platform/win32/screen_scale.h"
@@ -118,9 +119,11 @@ LRESULT CALLBACK Form1Proc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
       if (g_lastFocus != nullptr) ::SetFocus(g_lastFocus);
       return 0;
     case WM_SETCURSOR:
+      NoteInput();
       NotePointerInput();
       break;  // the class cursor, as usual
     case WM_INPUT:
+      NoteInput();
       NotePointerMotion();
       break;  // DefWindowProc frees the input
     case WM_WINDOWPOSCHANGING:

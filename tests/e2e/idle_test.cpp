@@ -1,6 +1,7 @@
 // Nobody at the desk: once the server's idle time passes what the game waits for, another client
 // (an idle timer's locker, whatever it grabs first) gets the pointer; the player's first input
-// brings the trap back. The wait is the real one: the game reads no setting to shorten it.
+// brings the trap back. The wait is the real one: the game reads no setting to shorten it. Nothing
+// here warps the pointer before that input: the server counts a warp as input.
 #include <X11/keysym.h>
 
 #include <chrono>
@@ -46,10 +47,11 @@ TEST_P(IdleDesk, AnotherClientGetsThePointerAndTheFirstInputBringsTheTrapBack) {
     grabbedMs = MsSince(idle);
     return true;
   })) << "nobody at the desk, another client's pointer grab is still refused";
-  EXPECT_EQ(game().WarpAndRead({0, 0}), (Point{0, 0})) << "the pointer is not free";
   UngrabPointer(display);
-  EXPECT_EQ(game().WarpAndRead({1, 1}), (Point{1, 1}))
-      << "with no input yet, the game took the pointer again";
+  // Until the first input nothing takes it again. A warp counts as input to the server, so the
+  // pointer is only tried, by another grab.
+  EXPECT_TRUE(GrabPointer(display)) << "with no input yet, the game took the pointer again";
+  UngrabPointer(display);
 
   const LockClock::time_point input = LockClock::now();
   GetParam().send(game());
