@@ -12,7 +12,8 @@ namespace zelkoria::win32 {
 namespace {
 
 struct IdleWatch {
-  int idleMs = 0;  // the idle time asked for; 0: none
+  int idleMs = 0;   // the idle time asked for; 0: none
+  DWORD since = 0;  // when it was asked for, which counts as input
   UINT_PTR timer = 0;
   bool waiting = false;  // reached: the first input is listened for
 };
@@ -57,10 +58,13 @@ void CALLBACK IdleDue(HWND, UINT, UINT_PTR, DWORD) {
 
 }  // namespace
 
+// Wine counts only the input its own windows get: the click or key that started the game went
+// to another program, maybe long ago by Wine's count. So the watch's start counts as input too.
 int IdleMs() {
   LASTINPUTINFO input{sizeof input, 0};
-  if (!::GetLastInputInfo(&input)) return 0;
-  const DWORD idle = ::GetTickCount() - input.dwTime;  // wraps as both do
+  const DWORD now = ::GetTickCount();
+  DWORD idle = now - g_idle.since;  // wraps as both do
+  if (::GetLastInputInfo(&input) && now - input.dwTime < idle) idle = now - input.dwTime;
   return idle > 0x7fffffffu ? 0x7fffffff : static_cast<int>(idle);
 }
 
@@ -84,6 +88,7 @@ void WatchInputIdle(int milliseconds) {
   w.waiting = false;
   w.idleMs = milliseconds > 0 ? milliseconds : 0;
   if (w.idleMs == 0) return win32::StopIdleTimer();
+  w.since = ::GetTickCount();
   const int idle = win32::IdleMs();
   win32::SetIdleTimer(idle < w.idleMs ? w.idleMs - idle : 1);
 }
