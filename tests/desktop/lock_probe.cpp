@@ -1,6 +1,6 @@
 // The server's clock is read from a property change on a window of the probe's own; a time an
-// hour past it is "later than now", and the server checks that only once it has found the
-// keyboard free.
+// hour past it is "later than now", and the server checks that only once it has found the device
+// free.
 #include "lock_probe.h"
 
 #include <X11/Xatom.h>
@@ -21,15 +21,29 @@ Time ServerTime(Display* display) {
   return event.xproperty.time;
 }
 
+// An hour after the server's clock.
+Time Later(Display* display) {
+  constexpr Time kAnHour = 60 * 60 * 1000;
+  return ServerTime(display) + kAnHour;
+}
+
 }  // namespace
 
 bool KeyboardLocked(Display* display) {
-  constexpr Time kAnHour = 60 * 60 * 1000;
-  const Time later = ServerTime(display) + kAnHour;
+  const Time later = Later(display);
   const int result = XGrabKeyboard(display, DefaultRootWindow(display), False, GrabModeAsync,
                                    GrabModeAsync, later);
   // Never expected; should the server ever grant it, let it go at once.
   if (result == GrabSuccess) XUngrabKeyboard(display, CurrentTime);
+  XSync(display, False);
+  return result == AlreadyGrabbed || result == GrabFrozen;
+}
+
+bool PointerGrabbed(Display* display) {
+  const Time later = Later(display);
+  const int result = XGrabPointer(display, DefaultRootWindow(display), False, 0, GrabModeAsync,
+                                  GrabModeAsync, None, None, later);
+  if (result == GrabSuccess) XUngrabPointer(display, CurrentTime);
   XSync(display, False);
   return result == AlreadyGrabbed || result == GrabFrozen;
 }

@@ -15,6 +15,10 @@ namespace desktop {
 // instant, would be a grab the game may give way to, and so could let a locker in by itself.
 bool KeyboardLocked(Display* display);
 
+// True while any client, the game included, holds the pointer; asked the same way, so it never
+// takes the pointer either.
+bool PointerGrabbed(Display* display);
+
 // The time since the server last saw input (the screen saver extension's idle counter); -1 ms
 // when it cannot be read.
 std::chrono::milliseconds ServerIdle(Display* display);

@@ -13,6 +13,11 @@ long MsSince(LockClock::time_point start) {
       std::chrono::duration_cast<std::chrono::milliseconds>(LockClock::now() - start).count());
 }
 
+bool PointerLocked(Session& game) {
+  if (game.WarpAndRead({0, 0}) != Point{0, 0}) return false;  // still the game's
+  return PointerGrabbed(game.x().display());
+}
+
 Child StartLocker(Session& game, const Locker& locker) {
   return Child::Spawn(locker.argv, GameEnvironment(DisplayString(game.x().display())),
                       game.Dir() + "/" + locker.name + ".log");
@@ -26,7 +31,7 @@ long ExpectLockedSince(Session& game, Child& running, const Locker& locker,
   long lockedMs = -1;
   const bool locked = PollUntil(Patience(), [&] {
     if (!running.Running()) return false;
-    if (!KeyboardLocked(display)) return false;
+    if (!KeyboardLocked(display) || !PointerLocked(game)) return false;
     lockedMs = MsSince(start);
     return true;
   });
@@ -39,9 +44,7 @@ long ExpectLockedSince(Session& game, Child& running, const Locker& locker,
   EXPECT_TRUE(running.Running()) << locker.name << " " << what << " gave up after locking\n"
                                  << TailOfFile(log);
   EXPECT_TRUE(KeyboardLocked(display)) << "the lock " << what << " lost the keyboard";
-  const Point read = game.WarpAndRead({0, 0});
-  EXPECT_EQ(read, (Point{0, 0})) << "under the lock " << what
-                                 << " the game still holds the pointer";
+  EXPECT_TRUE(PointerLocked(game)) << "the lock " << what << " lost the pointer";
   return lockedMs;
 }
 

@@ -17,6 +17,10 @@ using LockClock = std::chrono::steady_clock;
 
 long MsSince(LockClock::time_point start);
 
+// The pointer is another client's, as under a lock: free of the game (a warp to the screen's
+// corner gets there), and held by someone (the probe's own question is no grab either).
+bool PointerLocked(Session& game);
+
 // One locker run in the game's desktop: its command, and the name its log and messages go by.
 struct Locker {
   std::string name;
@@ -26,9 +30,9 @@ struct Locker {
 // Starts the locker in the foreground, so its pid is the locker's own.
 Child StartLocker(Session& game, const Locker& locker);
 
-// Waits for the lock to be up and checks that it holds and stays the locker's alone for a while:
-// the locker still runs, the keyboard is still its own, and the pointer moves over the whole
-// screen (the game holds nothing). Returns the milliseconds from `start` to the lock, or -1.
+// Waits for the lock to be up (the keyboard and the pointer the locker's) and checks that it holds
+// and stays the locker's alone for a while: the locker still runs and still holds both. Returns
+// the milliseconds from `start` to the lock, or -1.
 long ExpectLockedSince(Session& game, Child& running, const Locker& locker,
                        LockClock::time_point start, const std::string& what);
 
