@@ -7,10 +7,16 @@
 
 namespace zelkoria::win32 {
 
-// Since the last input, by the system's count.
+// Form1's timer for the idle time (kRestateSizeTimer is 1).
+inline constexpr UINT_PTR kIdleTimer = 2;
+
+// Since the last input from the player.
 int IdleMs();
-// Input reached Form1 (WM_INPUT, or under Wine the pointer over one of our windows): if the
-// trap is waiting for the player's return, a look.
-void NoteInput();
+// Raw input reached Form1 (WM_INPUT): if the trap waits for the player's return, a key or a
+// mouse that moved or clicked is that return, and brings a look.
+void NoteRawInput(HRAWINPUT input);
+// Under Wine the pointer's motion over the game's windows (WM_SETCURSOR): a return too, once
+// the pointer is somewhere else than when the idle time was reached.
+void NotePointerOver();
 
 }  // namespace zelkoria::win32

@@ -119,11 +119,11 @@ LRESULT CALLBACK Form1Proc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
       if (g_lastFocus != nullptr) ::SetFocus(g_lastFocus);
       return 0;
     case WM_SETCURSOR:
-      NoteInput();
+      NotePointerOver();
       NotePointerInput();
       break;  // the class cursor, as usual
     case WM_INPUT:
-      NoteInput();
+      NoteRawInput(reinterpret_cast<HRAWINPUT>(lParam));
       NotePointerMotion();
       break;  // DefWindowProc frees the input
     case WM_WINDOWPOSCHANGING:

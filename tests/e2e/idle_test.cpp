@@ -27,10 +27,8 @@ struct FirstInput {
 
 void PrintTo(const FirstInput& f, std::ostream* out) { *out << f.name; }
 
-class IdleDesk : public TrappedGame, public ::testing::WithParamInterface<FirstInput> {
- protected:
-  IdleDesk() : TrappedGame(Program::Linux) {}
-};
+// Both programs: the X server keeps the Linux program's idle time, Wine the Windows program's.
+class IdleDesk : public TrappedGame, public ::testing::WithParamInterface<FirstInput> {};
 
 TEST_P(IdleDesk, AnotherClientGetsThePointerAndTheFirstInputBringsTheTrapBack) {
   Display* display = game().x().display();
@@ -70,16 +68,18 @@ TEST_P(IdleDesk, AnotherClientGetsThePointerAndTheFirstInputBringsTheTrapBack) {
   ExpectCleanEnd(game(), "after clicking the button");
 }
 
-INSTANTIATE_TEST_SUITE_P(FirstInput, IdleDesk,
-                         ::testing::Values(FirstInput{"Motion",
-                                                      [](Session& game) {
-                                                        FakeMotion(game.x().display(), {5, 5});
-                                                      }},
-                                           FirstInput{"Key",
-                                                      [](Session& game) {
-                                                        TapKey(game.x().display(), XK_Shift_L);
-                                                      }}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    FirstInput, IdleDesk,
+    ::testing::Values(FirstInput{"Motion",
+                                 [](Session& game) {
+                                   // The hand on the mouse, over the game
+                                   // where it was left.
+                                   const Rect c = game.Client();
+                                   FakeMotion(game.x().display(), {c.x + c.width / 2, c.y + 20});
+                                 }},
+                      FirstInput{"Key",
+                                 [](Session& game) { TapKey(game.x().display(), XK_Shift_L); }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace e2e
