@@ -44,6 +44,9 @@ if [ "$want_test" -eq 1 ]; then
     i3lock
     # A screen locker that grabs the pointer and keyboard before it shows anything.
     xsecurelock
+    # A screen locker of the GTK kind (pointer and keyboard grabbed together, all or nothing),
+    # run as an ordinary user on its own session bus; its command client asks it to lock.
+    mate-screensaver dbus-daemon
     g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64
     python3-pefile
     # The desktop icons' generator (assets/), the screenshots' deflate (tests/desktop), and the

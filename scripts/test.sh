@@ -12,7 +12,7 @@ scripts/build-all.sh
 scripts/package.sh
 ctest --preset linux -j2
 # Which Windows build the Wine tests played, and why (CTest keeps passing tests' output here).
-grep -h '^\[ e2e \] \(playing\|i3lock\)' build/linux/Testing/Temporary/LastTest.log || true
+grep -h '^\[ e2e \] \(playing\|i3lock\|lock \)' build/linux/Testing/Temporary/LastTest.log || true
 
 # The Linux program and its tests again, under AddressSanitizer and UndefinedBehaviorSanitizer
 # (the Wine run has nothing of ours to instrument).

@@ -2,7 +2,6 @@
 // (an idle timer's locker, whatever it grabs first) gets the pointer; the player's first input
 // brings the trap back. The wait is the real one: the game reads no setting to shorten it. Nothing
 // here warps the pointer before that input: the server counts a warp as input.
-#include <X11/extensions/scrnsaver.h>
 #include <X11/keysym.h>
 
 #include <chrono>
@@ -10,6 +9,7 @@
 
 #include "confine/give_way.h"
 #include "harness.h"
+#include "lock_probe.h"
 #include "locker_routines.h"
 #include "x_input.h"
 
@@ -18,16 +18,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// The server's idle time, or -1 when it cannot be read.
-long ServerIdleMs(Display* display) {
-  XScreenSaverInfo* info = XScreenSaverAllocInfo();
-  long idle = -1;
-  if (info != nullptr && XScreenSaverQueryInfo(display, DefaultRootWindow(display), info) != 0) {
-    idle = static_cast<long>(info->idle);
-  }
-  if (info != nullptr) XFree(info);
-  return idle;
-}
+long ServerIdleMs(Display* display) { return static_cast<long>(ServerIdle(display).count()); }
 
 struct FirstInput {
   const char* name;

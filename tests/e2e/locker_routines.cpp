@@ -13,22 +13,9 @@ long MsSince(LockClock::time_point start) {
       std::chrono::duration_cast<std::chrono::milliseconds>(LockClock::now() - start).count());
 }
 
-bool KeyboardLocked(Display* display) {
-  const int result = XGrabKeyboard(display, DefaultRootWindow(display), False, GrabModeAsync,
-                                   GrabModeAsync, CurrentTime);
-  if (result == GrabSuccess) XUngrabKeyboard(display, CurrentTime);
-  XSync(display, False);
-  return result == AlreadyGrabbed || result == GrabFrozen;
-}
-
 bool PointerLocked(Session& game) {
   if (game.WarpAndRead({0, 0}) != Point{0, 0}) return false;  // still the game's
-  Display* display = game.x().display();
-  const int result = XGrabPointer(display, DefaultRootWindow(display), False, 0, GrabModeAsync,
-                                  GrabModeAsync, None, None, CurrentTime);
-  if (result == GrabSuccess) XUngrabPointer(display, CurrentTime);
-  XSync(display, False);
-  return result == AlreadyGrabbed || result == GrabFrozen;
+  return PointerGrabbed(game.x().display());
 }
 
 Child StartLocker(Session& game, const Locker& locker) {

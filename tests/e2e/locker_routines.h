@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "harness.h"
+#include "lock_probe.h"  // KeyboardLocked: the lock is up
 
 namespace e2e {
 
@@ -16,13 +17,8 @@ using LockClock = std::chrono::steady_clock;
 
 long MsSince(LockClock::time_point start);
 
-// The lock is up when another client's keyboard grab is refused. A probe that gets the keyboard
-// first lets it go at once; the locker tries again, as lockers do.
-bool KeyboardLocked(Display* display);
-
 // The pointer is another client's, as under a lock: free of the game (a warp to the screen's
-// corner gets there), and a probe's grab refused. The warp comes first, since a refused grab would
-// also shake the game's own.
+// corner gets there), and held by someone (the probe's own question is no grab either).
 bool PointerLocked(Session& game);
 
 // One locker run in the game's desktop: its command, and the name its log and messages go by.
