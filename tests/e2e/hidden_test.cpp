@@ -87,6 +87,9 @@ TEST_P(HiddenByAnotherClient, ThePointerIsFreeWhileFormOneIsHiddenAndHeldOnceItI
     return game().x().Viewable(game().form1()) && !hiding.hidden(game().x(), game().form1());
   };
   ASSERT_TRUE(PollUntil(Patience(), back)) << "Form1 did not come back after " << hiding.name;
+  // The player's hand comes back to the game. Under Wine that motion is what tells the game a
+  // window manager's grab broke Wine's new one while Form1 came back (warps make no raw input).
+  game().MoveAndRead(game().ToRoot(kLabel2.at));
   game().WaitUntilImprisoned();
   std::string seen;
   EXPECT_TRUE(PollUntil(Patience(), [&] { return HeldToClientArea(game(), &seen); }))
