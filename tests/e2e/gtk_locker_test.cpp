@@ -122,7 +122,12 @@ class GtkLocker : public ::testing::Test {
     EXPECT_TRUE(unlocked) << "the password typed did not unlock the lock " << way << "\n"
                           << saver().Logs();
     if (!unlocked) return -1;
-    if (GetOptions().wine) FakeMotion(display(), game_->ToRoot({200, 200}));
+    if (GetOptions().wine) {
+      // A hand's move across the game: a few motions, not one jump.
+      for (const Point at : {Point{160, 200}, Point{200, 200}, Point{240, 200}}) {
+        FakeMotion(display(), game_->ToRoot(at));
+      }
+    }
     std::string seen;
     long trapMs = -1;
     const bool back = PollUntil(Patience(), [&] {
@@ -130,7 +135,12 @@ class GtkLocker : public ::testing::Test {
       trapMs = MsSince(unlock);
       return true;
     });
-    EXPECT_TRUE(back) << "after the unlock " << way << " the trap did not come back: " << seen;
+    Window focus = None;
+    int revert = 0;
+    XGetInputFocus(display(), &focus, &revert);
+    EXPECT_TRUE(back) << "after the unlock " << way << " the trap did not come back: " << seen
+                      << "; the keyboard focus is on 0x" << std::hex << focus << std::dec
+                      << (game_->x().HasFocus(game_->form1()) ? " (Form1's)" : " (not Form1's)");
     EXPECT_TRUE(PollUntil(Patience(), [&] { return !saver().Shown(display()); }))
         << "the screensaver's window stayed up after the unlock " << way;
     return trapMs;
