@@ -1,7 +1,8 @@
 // A keyboard grab by another client reaches the window that had the focus as FocusOut with mode
 // NotifyGrab (and FocusIn with NotifyUngrab when it ends): every locker takes the keyboard, most
-// before the pointer. Under a lock the locker moves its own grabs about, the unlock included:
-// those start no give-way, or the trap would come back late after the unlock.
+// before the pointer. Under a lock the locker moves its own grabs about, the unlock included,
+// and some take the keyboard once more as their window goes (mate-screensaver): those start no
+// give-way, or the trap would come back late after the unlock.
 // The idle time is the SYNC extension's IDLETIME counter, which the server keeps; two alarms
 // say when it passes the time asked for and when input brings it back below.
 #include "platform/x11/input_watch.h"
@@ -20,6 +21,9 @@
 
 namespace zelkoria::x11 {
 namespace {
+
+// How long after a lock's window goes a keyboard grab is still the locker's leaving.
+constexpr std::chrono::milliseconds kLockerLeaving{1000};
 
 std::optional<std::uint64_t> g_keyboardTakenAt;  // steady milliseconds
 XSyncCounter g_idleCounter = None;               // None: the server has no idle counter
@@ -83,7 +87,8 @@ bool NoteInputEvent(const XEvent& event) {
     return true;
   }
   if (event.type == FocusOut && event.xfocus.mode == NotifyGrab &&
-      event.xfocus.detail != NotifyInferior && !ScreenLocked()) {
+      event.xfocus.detail != NotifyInferior && !ScreenLocked() &&
+      !ScreenLockJustEnded(kLockerLeaving)) {
     g_keyboardTakenAt = NowMs();
     return true;
   }

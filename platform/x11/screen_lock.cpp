@@ -12,6 +12,7 @@
 #include <xcb/xcb.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <vector>
 
@@ -22,7 +23,8 @@ namespace {
 
 std::vector<Window> g_covers;  // mapped override-redirect windows over the whole screen
 bool g_saverOn = false;
-int g_saverEventBase = -1;  // -1: the server has no screen saver extension
+int g_saverEventBase = -1;                          // -1: the server has no screen saver extension
+std::chrono::steady_clock::time_point g_lastEnd{};  // a cover went away or the saver went off
 
 bool CoversScreen(int x, int y, int width, int height, int border) {
   const int screen = DefaultScreen(fl_display);
@@ -53,6 +55,7 @@ bool SetCover(Window window, bool covers) {
     g_covers.push_back(window);
   } else {
     g_covers.erase(found);
+    g_lastEnd = std::chrono::steady_clock::now();
   }
   return true;
 }
@@ -139,6 +142,7 @@ bool NoteScreenLockEvent(const XEvent& event) {
     const bool on = notify.state == ScreenSaverOn;
     if (notify.state == ScreenSaverCycle || on == g_saverOn) return false;
     g_saverOn = on;
+    if (!on) g_lastEnd = std::chrono::steady_clock::now();
     return true;
   }
   switch (event.type) {
@@ -163,5 +167,10 @@ bool NoteScreenLockEvent(const XEvent& event) {
 }
 
 bool ScreenLocked() { return g_saverOn || (!g_covers.empty() && ACoverAboveForm1()); }
+
+bool ScreenLockJustEnded(std::chrono::milliseconds within) {
+  return g_lastEnd != std::chrono::steady_clock::time_point{} &&
+         std::chrono::steady_clock::now() - g_lastEnd < within;
+}
 
 }  // namespace zelkoria::x11

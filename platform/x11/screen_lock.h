@@ -5,6 +5,8 @@
 
 #include <X11/Xlib.h>
 
+#include <chrono>
+
 namespace zelkoria::x11 {
 
 // Starts watching the screen saver and the windows laid over the whole screen, and finds those
@@ -14,5 +16,7 @@ void WatchScreenLock();
 bool NoteScreenLockEvent(const XEvent& event);
 // A locker's window covers the screen, or the screen saver is on.
 bool ScreenLocked();
+// A locker's window went away, or the screen saver went off, less than `within` ago.
+bool ScreenLockJustEnded(std::chrono::milliseconds within);
 
 }  // namespace zelkoria::x11
