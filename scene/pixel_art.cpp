@@ -1,6 +1,5 @@
-// Nearest-neighbour resampling, row by row. The window icon is enlarged before the window is
-// shown, so on the way to the trap: each source column is worked out once, and a target row
-// that repeats the one above is copied whole.
+// Nearest-neighbour resampling, row by row: each source column is worked out once, and a target
+// row that repeats the one above is copied whole, as most do in an enlargement.
 #include "scene/pixel_art.h"
 
 #include <cstddef>
