@@ -84,7 +84,16 @@ void TimeClicks(Probe& probe, Window window, int scale, int clicks, RunFigures& 
   }
 }
 
-// One run of a program: the game at `scale`, the reference always at 1.
+// The reference as a grab-first client at that scale would start; the Windows one is drawn at 1.
+std::vector<std::string> ReferenceAt(const Options& options, int scale) {
+  std::vector<std::string> command = options.reference;
+  if (scale > 1 && !options.wine) {
+    command.insert(command.end(), {"--scale", std::to_string(scale)});
+  }
+  return command;
+}
+
+// One run of a program at `scale` (the display's density set to it).
 RunFigures MeasureRun(Rig& rig, const std::vector<std::string>& command, SceneKind kind, int scale,
                       bool announce) {
   Probe& probe = rig.probe;
@@ -223,6 +232,8 @@ int Run(Options& options) {
   if (options.wine) std::printf("  %s\n", build.why.c_str());
   std::printf("  priority (nice) of the desktop and the programs: %d\n", options.nice);
   const bool scaled = options.scale > 1;
+  // Under Wine the reference is not drawn at the scale: the scaled game is compared with it at 1.
+  const bool scaledReference = scaled && !options.wine;
   if (scaled) {
     std::printf("  the game also at scale %d (%d dpi), every run on a %s screen\n", options.scale,
                 96 * options.scale, screen.c_str());
@@ -236,31 +247,49 @@ int Run(Options& options) {
     MeasureRun(rig, options.game, SceneKind::Game, 1, i == 0);
     MeasureRun(rig, options.reference, SceneKind::Reference, 1, i == 0);
     if (scaled) MeasureRun(rig, options.game, SceneKind::Game, options.scale, false);
+    if (scaledReference) {
+      MeasureRun(rig, ReferenceAt(options, options.scale), SceneKind::Reference, options.scale,
+                 false);
+    }
   }
 
-  std::vector<RunFigures> game(options.runs), reference(options.runs), gameScaled(options.runs);
+  std::vector<RunFigures> game(options.runs), reference(options.runs), gameScaled(options.runs),
+      referenceScaled(options.runs);
   const auto runGame = [&](int i) {
     game[i] = MeasureRun(rig, options.game, SceneKind::Game, 1, false);
+  };
+  const auto runReference = [&](int i) {
+    reference[i] = MeasureRun(rig, options.reference, SceneKind::Reference, 1, false);
   };
   const auto runScaled = [&](int i) {
     if (scaled) {
       gameScaled[i] = MeasureRun(rig, options.game, SceneKind::Game, options.scale, false);
     }
   };
+  const auto runScaledReference = [&](int i) {
+    if (scaledReference) {
+      referenceScaled[i] = MeasureRun(rig, ReferenceAt(options, options.scale),
+                                      SceneKind::Reference, options.scale, false);
+    }
+  };
+  // The scaled game is compared with the reference at its own scale where there is one.
+  const std::vector<RunFigures>& referenceForScaled = scaledReference ? referenceScaled : reference;
   for (int i = 0; i < options.runs && !g_interrupted; ++i) {
     // Alternating the order keeps slow drifts of a shared machine out of the ratios; as each
     // round mirrors the last, the density changes once a round.
-    if (i % 2 == 0) runGame(i);
-    if (i % 2 == 1) runScaled(i);
-    reference[i] = MeasureRun(rig, options.reference, SceneKind::Reference, 1, false);
-    if (i % 2 == 1) runGame(i);
-    if (i % 2 == 0) runScaled(i);
+    if (i % 2 == 0) {
+      runGame(i), runReference(i), runScaledReference(i), runScaled(i);
+    } else {
+      runScaled(i), runScaledReference(i), runReference(i), runGame(i);
+    }
     PrintRun("game", i, game[i]);
     PrintRun("reference", i, reference[i]);
-    const std::string scaledName = "game x" + std::to_string(options.scale);
+    const std::string s = std::to_string(options.scale);
+    const std::string scaledName = "game x" + s, scaledReferenceName = "ref x" + s;
     if (scaled) PrintRun(scaledName.c_str(), i, gameScaled[i]);
+    if (scaledReference) PrintRun(scaledReferenceName.c_str(), i, referenceScaled[i]);
     PrintRunRatios("game x1", i, game[i], reference[i]);
-    if (scaled) PrintRunRatios(scaledName.c_str(), i, gameScaled[i], reference[i]);
+    if (scaled) PrintRunRatios(scaledName.c_str(), i, gameScaled[i], referenceForScaled[i]);
   }
   if (g_interrupted) {
     std::fprintf(stderr, "bench: interrupted\n");
@@ -278,12 +307,14 @@ int Run(Options& options) {
                 options.runs, options.idleMs / 1e3);
   PrintTable(title, metrics);
   if (scaled) {
-    // The scaled game against the same reference: the trap's target holds at every scale.
+    // The trap's target holds at every scale: the scaled game against a grab-first client
+    // mapping a window as large and drawing its line as large.
     std::snprintf(title, sizeof title,
-                  "%s: the game at scale %d against the reference, %d runs each", platform.c_str(),
-                  options.scale, options.runs);
+                  "%s: the game at scale %d against the reference at scale %d, %d runs each",
+                  platform.c_str(), options.scale, scaledReference ? options.scale : 1,
+                  options.runs);
     PrintTable(title, PairRuns({kTrap, kTrapCpu, kPainted, kIdleCpu, kIdleWakeUps, kResident},
-                               gameScaled, reference));
+                               gameScaled, referenceForScaled));
     PrintScaleTable(platform, options, game, gameScaled);
   }
   return 0;

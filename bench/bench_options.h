@@ -13,7 +13,9 @@
 // inherit, so that other work on a shared machine disturbs the runs less; 0 leaves it alone.
 // --scale N (2 to 4) also runs the game at N times 96 dpi in every round (Xft.dpi on the display,
 // LogPixels in Wine's prefix, put back afterwards), on a screen large enough for it (all runs then
-// use that screen), and adds a table of the game at that scale against the game at scale 1.
+// use that screen), and adds a table of the game at that scale against the game at scale 1. On
+// Linux the reference runs at that scale too (`--scale N`: its window and line N times larger),
+// and the scaled game is compared with it; under Wine, with the reference at 1.
 #pragma once
 
 #include <string>

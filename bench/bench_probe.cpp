@@ -29,8 +29,8 @@ bool IsLit(Rgb c) { return !desktop::IsBlack(c); }
 
 bool ShowsFinishedScene(XImage* image, SceneKind kind) {
   if (image->width < desktop::kClientWidth || image->height < desktop::kClientHeight) return false;
-  // The game at a scale draws the same scene that many times larger; the reference never scales.
-  const int s = kind == SceneKind::Game ? image->width / desktop::kClientWidth : 1;
+  // At a scale, the game and the reference draw the same scene that many times larger.
+  const int s = image->width / desktop::kClientWidth;
   // Label2's first line for the game; the reference's text stands in the same place.
   const bool labelText = AnyIn(image, 360 * s, 8 * s, 480 * s, 20 * s, desktop::IsCyanText);
   if (kind == SceneKind::Reference) return labelText;

@@ -1,11 +1,16 @@
 // The least an X11 program can do to match the game's start, grab first: map a 482 x 417 window,
 // confine the pointer to it the moment it is mapped, and only then open the Japanese font (IPA
 // Gothic here) with Xft and draw one line. The benchmark driver compares against it.
+// `--scale N` does the same at N times 96 dpi: the window and the line's size N times larger,
+// as the game draws itself there.
 #include <X11/Xft/Xft.h>
 #include <X11/Xlib.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <ctime>
+#include <string>
 
 namespace {
 
@@ -30,7 +35,13 @@ void ConfinePointer(Display* display, Window window) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  int scale = 1;
+  if (argc == 3 && std::strcmp(argv[1], "--scale") == 0) scale = std::atoi(argv[2]);
+  if (argc != 1 && (argc != 3 || scale < 1)) {
+    std::fprintf(stderr, "usage: x11_reference [--scale N]\n");
+    return 2;
+  }
   Display* display = XOpenDisplay(nullptr);
   if (display == nullptr) {
     std::fprintf(stderr, "x11_reference: cannot open display\n");
@@ -38,7 +49,7 @@ int main() {
   }
   int screen = DefaultScreen(display);
   Window root = RootWindow(display, screen);
-  Window window = XCreateSimpleWindow(display, root, 0, 0, kWidth, kHeight, 0,
+  Window window = XCreateSimpleWindow(display, root, 0, 0, kWidth * scale, kHeight * scale, 0,
                                       BlackPixel(display, screen), BlackPixel(display, screen));
   XStoreName(display, window, "Zelkoria");
   XSelectInput(display, window, ExposureMask | StructureNotifyMask);
@@ -52,7 +63,9 @@ int main() {
 
   Visual* visual = DefaultVisual(display, screen);
   Colormap colormap = DefaultColormap(display, screen);
-  XftFont* font = XftFontOpenName(display, screen, "monospace:lang=ja:pixelsize=12");
+  char pattern[64];
+  std::snprintf(pattern, sizeof pattern, "monospace:lang=ja:pixelsize=%d", 12 * scale);
+  XftFont* font = XftFontOpenName(display, screen, pattern);
   XftDraw* draw = XftDrawCreate(display, window, visual, colormap);
   XRenderColor cyanRender{0, 0xffff, 0xffff, 0xffff};
   XftColor cyan;
@@ -61,7 +74,7 @@ int main() {
   for (;;) {
     XNextEvent(display, &event);
     if (event.type == Expose && event.xexpose.count == 0 && font != nullptr) {
-      XftDrawStringUtf8(draw, &cyan, font, 360, 8 + font->ascent,
+      XftDrawStringUtf8(draw, &cyan, font, 360 * scale, 8 * scale + font->ascent,
                         reinterpret_cast<const FcChar8*>(kText), sizeof kText - 1);
       XFlush(display);
     }

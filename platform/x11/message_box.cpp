@@ -116,7 +116,7 @@ void ShowMessage(std::string_view text) {
   box.end();
   box.set_modal();  // FLTK then keeps Form1's clicks and keys away; it grabs nothing
   PlaceOverForm1(box);
-  x11::ShowWithGameHints(box, /*withIcon=*/false, scale);
+  x11::ShowWithGameHints(box, /*withIcon=*/false);
   while (box.shown()) Fl::wait();
 }
 

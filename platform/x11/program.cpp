@@ -47,7 +47,7 @@ int RunStartupWindow() {
 
   x11::Form1Window& form1 = x11::CreateForm1(x11::ChooseScreenScale());
   x11::WatchForm1Events();
-  x11::ShowWithGameHints(form1, /*withIcon=*/true, form1.scale());
+  x11::ShowWithGameHints(form1, /*withIcon=*/true);
   x11::WatchForm1Properties(fl_xid(&form1));
   Fl::run();
   return 0;

@@ -16,6 +16,7 @@
 #include "platform/x11/properties.h"
 #include "platform/x11/screen_lock.h"
 #include "platform/x11/window.h"
+#include "platform/x11/window_hints.h"
 
 namespace zelkoria::x11 {
 namespace {
@@ -104,6 +105,7 @@ int OnXEvent(void* raw, void*) {
   }
   if (event.xany.window == xid && MayHaveBecomeViewable(event) && ViewableNow(xid)) {
     app::Form1_Load();  // the first time only
+    AddEnlargedIcon(xid, form1->scale());
   }
   const bool lock = NoteScreenLockEvent(event);
   const bool input = NoteInputEvent(event);

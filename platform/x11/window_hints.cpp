@@ -61,21 +61,16 @@ void SetMotifHints(Window window) {
                   reinterpret_cast<const unsigned char*>(kGameMotifHints), 5);
 }
 
-// The 32 x 32 icon, followed at a scale above 1 by the same drawing enlarged to match, so a
-// window manager that picks the size nearest its own finds a sharp one.
-std::vector<unsigned long> IconProperty(int scale) {
-  std::vector<unsigned long> property(std::begin(kIcon), std::end(kIcon));
-  if (scale <= 1) return property;
+// The 32 x 32 icon enlarged to the scale, as one more _NET_WM_ICON entry.
+std::vector<unsigned long> EnlargedIconEntry(int scale) {
   const int size = static_cast<int>(kIcon[0]), large = size * scale;
   const auto* pixels = reinterpret_cast<const unsigned char*>(kIcon + 2);
   const std::vector<unsigned char> enlarged = scene::ResizeNearest(
       {pixels, sizeof kIcon - 2 * sizeof kIcon[0]}, size, size, sizeof kIcon[0], large, large);
-  property.push_back(static_cast<unsigned long>(large));
-  property.push_back(static_cast<unsigned long>(large));
-  const std::size_t first = property.size();
-  property.resize(first + enlarged.size() / sizeof(unsigned long));
-  std::memcpy(&property[first], enlarged.data(), enlarged.size());
-  return property;
+  std::vector<unsigned long> entry(2 + enlarged.size() / sizeof(unsigned long));
+  entry[0] = entry[1] = static_cast<unsigned long>(large);
+  std::memcpy(&entry[2], enlarged.data(), enlarged.size());
+  return entry;
 }
 
 bool Supports(AtomName feature) {
@@ -86,12 +81,10 @@ bool Supports(AtomName feature) {
 
 }  // namespace
 
-void ShowWithGameHints(Fl_Window& window, bool withIcon, int scale) {
+void ShowWithGameHints(Fl_Window& window, bool withIcon) {
   fl_open_display();
   Display* display = fl_display;
   const Atom iconAtom = AtomOf(AtomName::NetWmIcon);  // before the grab: keeps it short
-  const std::vector<unsigned long> icon =
-      withIcon ? IconProperty(scale) : std::vector<unsigned long>{};
 
   XGrabServer(display);
   window.show();
@@ -99,11 +92,22 @@ void ShowWithGameHints(Fl_Window& window, bool withIcon, int scale) {
   SetMotifHints(xid);
   if (withIcon) {
     XChangeProperty(display, xid, iconAtom, XA_CARDINAL, 32, PropModeReplace,
-                    reinterpret_cast<const unsigned char*>(icon.data()),
-                    static_cast<int>(icon.size()));
+                    reinterpret_cast<const unsigned char*>(kIcon),
+                    static_cast<int>(std::size(kIcon)));
   }
   XUngrabServer(display);
   XFlush(display);
+}
+
+void AddEnlargedIcon(Window window, int scale) {
+  static bool added = false;
+  if (added || scale <= 1) return;
+  added = true;
+  const std::vector<unsigned long> entry = EnlargedIconEntry(scale);
+  XChangeProperty(fl_display, window, AtomOf(AtomName::NetWmIcon), XA_CARDINAL, 32, PropModeAppend,
+                  reinterpret_cast<const unsigned char*>(entry.data()),
+                  static_cast<int>(entry.size()));
+  XFlush(fl_display);
 }
 
 std::optional<FrameExtents> FrameExtentsOf(Window window) {

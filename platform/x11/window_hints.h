@@ -10,10 +10,15 @@
 namespace zelkoria::x11 {
 
 // Shows the window asking the window manager for a title bar and border only and for moving as
-// the one frame function (no close, minimise, maximise or resize), with the game's icon when
-// withIcon is set (also enlarged to the scale when that is above 1). Some managers keep a close
-// button anyway; a close request is then honoured.
-void ShowWithGameHints(Fl_Window& window, bool withIcon, int scale);
+// the one frame function (no close, minimise, maximise or resize), with the game's 32 x 32 icon
+// when withIcon is set. Some managers keep a close button anyway; a close request is then
+// honoured.
+void ShowWithGameHints(Fl_Window& window, bool withIcon);
+
+// Adds the icon enlarged to the scale (above 1) beside the 32 x 32 one, so a window manager that
+// picks the size nearest its own finds a sharp one; the first call only. Called once Form1 is
+// trapped: enlarging is work the trap need not wait for, and managers follow the icon's changes.
+void AddEnlargedIcon(Window window, int scale);
 
 // What a window manager's frame adds on each side of a window.
 struct FrameExtents {
