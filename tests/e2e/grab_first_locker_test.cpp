@@ -36,24 +36,7 @@ TEST_P(GrabFirstLocker, StartedWhileTheGameRunsItLocksAndTheTrapComesBackAfterTh
   Session game;
   game.Start();
   game.WaitUntilImprisoned();
-  Window box = None;
-  if (c.boxOpen) {
-    game.Click(kLabel2.at);
-    box = game.WaitForOneBox("after clicking Label2");
-  }
-  const LockClock::time_point start = LockClock::now();
-  Child locker = StartLocker(game, kXsecurelock);
-  const long lockedMs = ExpectLockedSince(game, locker, kXsecurelock, start, c.what);
-  const long trapMs = ExpectTrapBackAfter(game, locker, kXsecurelock, c.what);
-  ReportLock(kXsecurelock.name, c.what, lockedMs, trapMs);
-  if (c.boxOpen) {
-    ASSERT_EQ(game.x().FindBoxes(game.form1()), std::vector<Window>{box});
-    game.WaitForFocus(box, "Label2's box after the unlock");
-    game.Press(XK_Return);
-    game.WaitUntilNoBox("after Enter on Label2's box after the unlock");
-  }
-  game.Click(kEmergencyButton.at);
-  ExpectCleanEnd(game, "after clicking the button after the unlock");
+  LockAndUnlock(game, kXsecurelock, c.what, c.boxOpen);
 }
 
 INSTANTIATE_TEST_SUITE_P(When, GrabFirstLocker,

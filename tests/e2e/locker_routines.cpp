@@ -1,6 +1,8 @@
 // The screen lock tests' shared steps.
 #include "locker_routines.h"
 
+#include <X11/keysym.h>
+
 #include <cstdio>
 #include <thread>
 
@@ -67,6 +69,27 @@ long ExpectTrapBackAfter(Session& game, Child& running, const Locker& locker,
 void ReportLock(const std::string& locker, const std::string& way, long lockedMs, long trapMs) {
   std::printf("[ e2e ] lock %s | %s | %s | start->lock %ld ms | end->trap %ld ms\n", locker.c_str(),
               way.c_str(), GetOptions().wine ? "Wine" : "Linux", lockedMs, trapMs);
+}
+
+void LockAndUnlock(Session& game, const Locker& locker, const std::string& what, bool boxOpen) {
+  Window box = None;
+  if (boxOpen) {
+    game.Click(kLabel2.at);
+    box = game.WaitForOneBox("after clicking Label2");
+  }
+  const LockClock::time_point start = LockClock::now();
+  Child running = StartLocker(game, locker);
+  const long lockedMs = ExpectLockedSince(game, running, locker, start, what);
+  const long trapMs = ExpectTrapBackAfter(game, running, locker, what);
+  ReportLock(locker.name, what, lockedMs, trapMs);
+  if (boxOpen) {
+    ASSERT_EQ(game.x().FindBoxes(game.form1()), std::vector<Window>{box});
+    game.WaitForFocus(box, "Label2's box after the unlock");
+    game.Press(XK_Return);
+    game.WaitUntilNoBox("after Enter on Label2's box after the unlock");
+  }
+  game.Click(kEmergencyButton.at);
+  ExpectCleanEnd(game, "after clicking the button after the unlock");
 }
 
 }  // namespace e2e

@@ -41,6 +41,10 @@ long ExpectLockedSince(Session& game, Child& running, const Locker& locker,
 long ExpectTrapBackAfter(Session& game, Child& running, const Locker& locker,
                          const std::string& what);
 
+// The whole play of a locker started while the game runs, a teasing box open or not: the lock,
+// the unlock, the trap back (the box still there, Enter closes it), and the button ends the game.
+void LockAndUnlock(Session& game, const Locker& locker, const std::string& what, bool boxOpen);
+
 // One line for the run's log: "[ e2e ] lock <locker> | <way> | <program> | start->lock N ms |
 // end->trap N ms" (-1: not seen).
 void ReportLock(const std::string& locker, const std::string& way, long lockedMs, long trapMs);

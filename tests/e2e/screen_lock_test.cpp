@@ -36,24 +36,7 @@ TEST_P(ScreenLock, ALockerStartedWhileTheGameRunsLocksAndTheTrapComesBackAfterTh
   Session game;
   game.Start();
   game.WaitUntilImprisoned();
-  Window box = None;
-  if (c.boxOpen) {
-    game.Click(kLabel2.at);
-    box = game.WaitForOneBox("after clicking Label2");
-  }
-  const LockClock::time_point start = LockClock::now();
-  Child locker = StartLocker(game, kI3lock);
-  const long lockedMs = ExpectLockedSince(game, locker, kI3lock, start, c.what);
-  const long trapMs = ExpectTrapBackAfter(game, locker, kI3lock, c.what);
-  ReportLock(kI3lock.name, c.what, lockedMs, trapMs);
-  if (c.boxOpen) {
-    ASSERT_EQ(game.x().FindBoxes(game.form1()), std::vector<Window>{box});
-    game.WaitForFocus(box, "Label2's box after the unlock");
-    game.Press(XK_Return);
-    game.WaitUntilNoBox("after Enter on Label2's box after the unlock");
-  }
-  game.Click(kEmergencyButton.at);
-  ExpectCleanEnd(game, "after clicking the button after the unlock");
+  LockAndUnlock(game, kI3lock, c.what, c.boxOpen);
 }
 
 INSTANTIATE_TEST_SUITE_P(When, ScreenLock,
