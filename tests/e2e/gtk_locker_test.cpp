@@ -101,8 +101,8 @@ class GtkLocker : public ::testing::Test {
 
   // Unlocks by typing the password, then waits until the pointer is held to the client area
   // again. Under Wine the game hears nothing typed into the locker, so the trap comes back at
-  // the player's first move over the game: the test makes that move once the lock is gone. The
-  // milliseconds from the unlock (the keyboard free again) to the trap, or -1.
+  // the player's first move over the game: the test makes that move once the lock's window is
+  // gone. The milliseconds from the unlock (the keyboard free again) to the trap, or -1.
   long ExpectTrapBackAfterUnlock(const std::string& way) {
     if (const auto fault = saver().TypePassword(display())) {
       ADD_FAILURE() << "unlocking the lock " << way << ": " << *fault;
@@ -123,6 +123,13 @@ class GtkLocker : public ::testing::Test {
                           << saver().Logs();
     if (!unlocked) return -1;
     if (GetOptions().wine) {
+      // The screensaver lets the keyboard go before its window goes, and on a busy machine the
+      // window may still cover the game for a moment: a move made then is over that window, the
+      // game never hears of it, and the looks below warp the pointer away from the game. The
+      // hand reaches the game once the window is gone.
+      EXPECT_TRUE(PollUntil(
+          Patience(), [&] { return !saver().Shown(display()); }, 5ms))
+          << "the screensaver's window stayed up after the unlock " << way;
       // A hand's move across the game: a few motions, not one jump.
       for (const Point at : {Point{160, 200}, Point{200, 200}, Point{240, 200}}) {
         FakeMotion(display(), game_->ToRoot(at));
