@@ -14,9 +14,11 @@ std::optional<platform::RECT> ClientAreaOnScreen() {
   return rect;
 }
 
+void ConfineCursorTo(const platform::RECT& rect) { platform::ClipCursor(&rect); }
+
 std::optional<platform::RECT> ConfineCursorToClientArea() {
   const std::optional<platform::RECT> rect = ClientAreaOnScreen();
-  if (rect) platform::ClipCursor(&*rect);
+  if (rect) ConfineCursorTo(*rect);
   return rect;
 }
 

@@ -38,7 +38,9 @@ void KeepTrap(bool wanted) {
       {.taken = taken, .stale = taken && area && !SameRect(*g_taken, *area), .seen = seen});
   switch (step.action) {
     case TrapAction::Take:
-      g_taken = ConfineCursorToClientArea();
+      // The area just read: reading it again would only put off the grab.
+      if (area) ConfineCursorTo(*area);
+      g_taken = area;
       // A grab elsewhere may have refused it: one more look sets the pace, without acting.
       seen = platform::ObserveTrap();
       step = DecideTrap({.taken = g_taken.has_value(), .stale = false, .seen = seen});

@@ -8,6 +8,7 @@
 #include <FL/x.H>
 #include <X11/extensions/shape.h>
 
+#include "platform/x11/form1_look.h"
 #include "platform/x11/xwayland.h"
 
 namespace zelkoria::platform {
@@ -37,12 +38,18 @@ bool Grab(Window window) {
 // in the stack: a window manager that starts later, or any client that restacks, may lift it
 // over Form1, where it would otherwise take every click. The confinement follows the window's
 // bounding shape, which stays whole.
+// Asked once, ahead of the first confinement (x11::PrepareConfinement).
+bool HasInputShapes() {
+  static const bool has = [] {
+    int eventBase = 0, errorBase = 0, major = 0, minor = 0;
+    return XShapeQueryExtension(fl_display, &eventBase, &errorBase) &&
+           XShapeQueryVersion(fl_display, &major, &minor) && (major > 1 || minor >= 1);
+  }();
+  return has;
+}
+
 void LetEventsThrough(Window window) {
-  int eventBase = 0, errorBase = 0, major = 0, minor = 0;
-  if (!XShapeQueryExtension(fl_display, &eventBase, &errorBase) ||
-      !XShapeQueryVersion(fl_display, &major, &minor) || (major == 1 && minor < 1)) {
-    return;  // no input shapes: the window stays at the bottom, as placed
-  }
+  if (!HasInputShapes()) return;  // the window stays at the bottom, as placed
   XShapeCombineRectangles(fl_display, window, ShapeInput, 0, 0, nullptr, 0, ShapeSet, Unsorted);
 }
 
@@ -66,12 +73,20 @@ Window CreateConfineWindow(const RECT& rect) {
 
 }  // namespace
 
+// Form1's client area starts a check of the trap: the one look that answers the whole check is
+// taken here (x11::LookAtForm1).
 bool GetClientRect(WindowHandle window, RECT* rect) {
+  if (fl_display == nullptr || rect == nullptr) return false;
+  if (window != 0 && window == Form1Handle()) {
+    const x11::Form1Look& look = x11::LookAtForm1(static_cast<Window>(window));
+    if (!look.placed) return false;
+    *rect = {0, 0, look.width, look.height};
+    return true;
+  }
   Window root = None;
   int x = 0, y = 0;
   unsigned int width = 0, height = 0, border = 0, depth = 0;
-  if (fl_display == nullptr || rect == nullptr ||
-      XGetGeometry(fl_display, static_cast<Window>(window), &root, &x, &y, &width, &height, &border,
+  if (XGetGeometry(fl_display, static_cast<Window>(window), &root, &x, &y, &width, &height, &border,
                    &depth) == 0) {
     return false;
   }
@@ -81,6 +96,11 @@ bool GetClientRect(WindowHandle window, RECT* rect) {
 
 bool ClientToScreen(WindowHandle window, POINT* point) {
   if (fl_display == nullptr || point == nullptr) return false;
+  if (const x11::Form1Look* look = x11::KeptLook(static_cast<Window>(window))) {
+    if (!look->placed) return false;
+    *point = {point->x + look->screenX, point->y + look->screenY};
+    return true;
+  }
   int x = 0, y = 0;
   Window child = None;
   if (!XTranslateCoordinates(fl_display, static_cast<Window>(window), DefaultRootWindow(fl_display),
@@ -124,6 +144,8 @@ void ClipCursor(const RECT* rect) {
 }  // namespace zelkoria::platform
 
 namespace zelkoria::x11 {
+
+void PrepareConfinement() { platform::HasInputShapes(); }
 
 bool ConfinementRect(platform::RECT* rect) {
   if (platform::g_confinement.window == None) return false;

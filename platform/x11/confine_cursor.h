@@ -5,6 +5,9 @@
 
 namespace zelkoria::x11 {
 
+// Asks the server now, while the window manager frames Form1, what the first confinement will
+// need, so that nothing is asked between Form1's load and its grab.
+void PrepareConfinement();
 // The rectangle the cursor was last confined to, if it still is asked for.
 bool ConfinementRect(platform::RECT* rect);
 // Whether the last grab was taken and nothing since says it is gone.

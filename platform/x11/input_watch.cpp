@@ -8,7 +8,9 @@
 #include "platform/x11/input_watch.h"
 
 #include <FL/x.H>
+#include <X11/Xlib-xcb.h>
 #include <X11/extensions/sync.h>
+#include <xcb/sync.h>
 
 #include <chrono>
 #include <climits>
@@ -73,6 +75,8 @@ void WatchInput() {
     if (std::strcmp(counters[i].name, "IDLETIME") == 0) g_idleCounter = counters[i].counter;
   }
   if (counters != nullptr) XSyncFreeSystemCounterList(counters);
+  // The trap's look asks the counter through XCB, which learns the extension once, here.
+  if (g_idleCounter != None) xcb_get_extension_data(XGetXCBConnection(fl_display), &xcb_sync_id);
 }
 
 bool NoteInputEvent(const XEvent& event) {
@@ -99,13 +103,7 @@ int KeyboardTakenMs() {
   return g_keyboardTakenAt ? platform::ElapsedMs(*g_keyboardTakenAt, NowMs()) : INT_MAX;
 }
 
-int IdleMs() {
-  XSyncValue value;
-  if (g_idleCounter == None || !XSyncQueryCounter(fl_display, g_idleCounter, &value)) return 0;
-  if (XSyncValueHigh32(value) != 0) return INT_MAX;
-  const unsigned int low = XSyncValueLow32(value);
-  return low > static_cast<unsigned int>(INT_MAX) ? INT_MAX : static_cast<int>(low);
-}
+XSyncCounter IdleCounter() { return g_idleCounter; }
 
 }  // namespace zelkoria::x11
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <X11/Xlib.h>
+#include <X11/extensions/sync.h>
 
 namespace zelkoria::x11 {
 
@@ -14,7 +15,7 @@ bool NoteInputEvent(const XEvent& event);
 // Since another client last took the keyboard from one of this program's windows outside a
 // screen lock; the largest int when that never happened.
 int KeyboardTakenMs();
-// Since the last input, by the server's count; 0 when the server does not say.
-int IdleMs();
+// The server's idle counter (time since the last input), None when it has none.
+XSyncCounter IdleCounter();
 
 }  // namespace zelkoria::x11

@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "platform/platform.h"
+#include "platform/x11/confine_cursor.h"
 #include "platform/x11/screen_scale.h"
 #include "platform/x11/toolkit_display.h"
 #include "platform/x11/window.h"
@@ -46,9 +47,11 @@ int RunStartupWindow() {
   XSetIOErrorHandler(OnDisplayLost);
 
   x11::Form1Window& form1 = x11::CreateForm1(x11::ChooseScreenScale());
+  // Everything the first look at the trap needs is set up before Form1 is shown: once the window
+  // manager acts on it, the server serves it first and each question would wait behind it.
   x11::WatchForm1Events();
-  x11::ShowWithGameHints(form1, /*withIcon=*/true);
-  x11::WatchForm1Properties(fl_xid(&form1));
+  x11::PrepareConfinement();
+  x11::ShowWithGameHints(form1, /*withIcon=*/true, x11::WatchForm1Properties);
   Fl::run();
   return 0;
 }

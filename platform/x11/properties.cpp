@@ -3,7 +3,9 @@
 
 #include <FL/x.H>
 
+#include <algorithm>
 #include <array>
+#include <vector>
 
 namespace zelkoria::x11 {
 namespace {
@@ -31,18 +33,27 @@ constexpr const char* kNames[] = {
 constexpr int kAtomCount = static_cast<int>(std::size(kNames));
 static_assert(static_cast<int>(AtomName::NetWmStateHidden) == kAtomCount - 1);
 
+std::array<Atom, kAtomCount> g_atoms{};
+bool g_interned = false;
+
 }  // namespace
 
+void InternAtoms(Display* display, std::span<const char* const> also) {
+  std::vector<char*> names;  // XInternAtoms only reads them
+  for (const char* name : kNames) names.push_back(const_cast<char*>(name));
+  for (const char* name : also) names.push_back(const_cast<char*>(name));
+  std::vector<Atom> atoms(names.size());
+  XInternAtoms(display, names.data(), static_cast<int>(names.size()), False, atoms.data());
+  std::copy_n(atoms.begin(), kAtomCount, g_atoms.begin());
+  g_interned = true;
+}
+
 Atom AtomOf(AtomName name) {
-  static const std::array<Atom, kAtomCount> atoms = [] {
-    std::array<Atom, kAtomCount> interned{};
-    char* names[kAtomCount];
-    for (int i = 0; i < kAtomCount; ++i) names[i] = const_cast<char*>(kNames[i]);  // only read
+  if (!g_interned) {
     fl_open_display();
-    XInternAtoms(fl_display, names, kAtomCount, False, interned.data());
-    return interned;
-  }();
-  return atoms[static_cast<int>(name)];
+    InternAtoms(fl_display, {});
+  }
+  return g_atoms[static_cast<int>(name)];
 }
 
 std::vector<unsigned long> LongsProperty(Window window, AtomName property, Atom type,

@@ -3,6 +3,7 @@
 
 #include <X11/Xlib.h>
 
+#include <span>
 #include <vector>
 
 namespace zelkoria::x11 {
@@ -27,7 +28,12 @@ enum class AtomName {
   NetWmStateHidden,
 };
 
-// The atom on the open display. Every name is interned on the first call, in one round trip.
+// Interns every AtomName and the names in `also` on `display` in one round trip; Xlib's cache
+// then answers later calls for any of them.
+void InternAtoms(Display* display, std::span<const char* const> also);
+
+// The atom on the open display. Unless InternAtoms came first, every name is interned on the
+// first call, in one round trip.
 Atom AtomOf(AtomName name);
 
 // A property of 32-bit items of `type` (XA_CARDINAL, XA_ATOM...), as Xlib hands them over: one

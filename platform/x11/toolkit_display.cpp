@@ -1,24 +1,46 @@
-// FLTK 1.3 opens an input method as it opens the display, and again at each pointer entry while
-// none is open: the locale and Compose tables behind it were most of the program's work before
-// the trap, and FLTK has no switch for it. The link wraps XOpenIM for this program's own code and
-// the static FLTK in it (platform/x11/CMakeLists.txt): the call fails, as on a display with no
-// input method, which FLTK handles throughout by reading keys with XLookupString. Xlib's own
-// callers are not wrapped.
+// FLTK 1.3 sets up three things as it opens the display that a game with no text entry, no
+// clipboard and a fixed-size window never uses, and it has no switch for any of them:
+// - an input method, again at each pointer entry while none is open: the locale and Compose
+//   tables behind it were most of the program's work before the trap;
+// - XFixes selection notices, for clipboard watchers: two round trips;
+// - RandR, loaded with dlopen (two more shared libraries and four round trips), for screen
+//   change notices and a density the game reads from Xft.dpi instead.
+// The link wraps XOpenIM, XFixesQueryExtension and dlopen for this program's own code and the
+// static FLTK in it (platform/x11/CMakeLists.txt). Each refusal is one FLTK already handles, as
+// on a display without that extension or library: keys are read with XLookupString, the
+// clipboard works without notices, and screens are read with Xinerama or the core protocol.
+// Xlib's and the shared libraries' own callers are not wrapped.
 #include "platform/x11/toolkit_display.h"
 
 #include <FL/Fl.H>
 #include <FL/x.H>
 #include <X11/Xresource.h>
 
+#include <cstring>
 #include <iterator>
 
-extern "C" XIM __wrap_XOpenIM(Display*, XrmDatabase, char*, char*) { return nullptr; }
+#include "platform/x11/properties.h"
+
+extern "C" {
+
+XIM __wrap_XOpenIM(Display*, XrmDatabase, char*, char*) { return nullptr; }
+
+Bool __wrap_XFixesQueryExtension(Display*, int*, int*) { return False; }
+
+void* __real_dlopen(const char* file, int mode);
+void* __wrap_dlopen(const char* file, int mode) {
+  if (file != nullptr && std::strncmp(file, "libXrandr.so", 12) == 0) return nullptr;
+  return __real_dlopen(file, mode);
+}
+
+}  // extern "C"
 
 namespace zelkoria::x11 {
 namespace {
 
-// The atoms FLTK interns one by one, a round trip each, as it opens the display. Interned here
-// in one go, they wait in Xlib's atom cache, which answers FLTK's calls without the server.
+// The atoms FLTK interns one by one, a round trip each, as it opens the display, and the one
+// XSetWMProperties interns as FLTK shows a window. Interned here in one go with the backend's
+// own, they wait in Xlib's atom cache, which answers the later calls without the server.
 const char* const kToolkitAtoms[] = {
     "WM_DELETE_WINDOW",
     "WM_PROTOCOLS",
@@ -58,6 +80,7 @@ const char* const kToolkitAtoms[] = {
     "_NET_WORKAREA",
     "_NET_WM_ICON",
     "_NET_ACTIVE_WINDOW",
+    "WM_LOCALE_NAME",
 };
 
 void Quietly(const char*, ...) {}
@@ -65,11 +88,7 @@ void Quietly(const char*, ...) {}
 }  // namespace
 
 void OpenToolkitDisplay(Display* display) {
-  constexpr int kCount = static_cast<int>(std::size(kToolkitAtoms));
-  char* names[kCount];
-  for (int i = 0; i < kCount; ++i) names[i] = const_cast<char*>(kToolkitAtoms[i]);  // only read
-  Atom atoms[kCount];
-  XInternAtoms(display, names, kCount, False, atoms);
+  InternAtoms(display, kToolkitAtoms);
   // FLTK warns once that no input method opened: expected here, and not worth a line.
   void (*const warning)(const char*, ...) = Fl::warning;
   Fl::warning = Quietly;

@@ -2,18 +2,17 @@
 // grab holds whichever window has the focus, so Form1 counts as in front whenever it is shown.
 #include <FL/Fl.H>
 #include <FL/x.H>
-#include <X11/Xatom.h>
 
 #include <algorithm>
 #include <climits>
-#include <vector>
+#include <optional>
 
 #include "platform/platform.h"
 #include "platform/x11/confine_cursor.h"
+#include "platform/x11/form1_look.h"
 #include "platform/x11/input_watch.h"
 #include "platform/x11/properties.h"
 #include "platform/x11/screen_lock.h"
-#include "platform/x11/window.h"
 
 namespace zelkoria::platform {
 namespace {
@@ -21,20 +20,12 @@ namespace {
 // Mapped, and every ancestor too: not iconic, on the current workspace, the desktop not shown.
 // Nor shaded to its title bar, nor hidden by a window manager that keeps it mapped: still
 // viewable then, with nothing of the client area to be seen or clicked.
-bool Form1Shown() {
-  const x11::Form1Window* form1 = x11::TheForm1();
-  const Window xid = form1 != nullptr ? fl_xid(form1) : 0;
-  XWindowAttributes attributes;
-  if (xid == 0 || XGetWindowAttributes(fl_display, xid, &attributes) == 0 ||
-      attributes.map_state != IsViewable) {
-    return false;
-  }
-  const std::vector<unsigned long> states =
-      x11::LongsProperty(xid, x11::AtomName::NetWmState, XA_ATOM, 64);
+bool ShownWhole(const x11::Form1Look& look) {
   const Atom shaded = x11::AtomOf(x11::AtomName::NetWmStateShaded);
   const Atom hidden = x11::AtomOf(x11::AtomName::NetWmStateHidden);
-  return std::none_of(states.begin(), states.end(),
-                      [&](unsigned long state) { return state == shaded || state == hidden; });
+  return look.viewable && std::none_of(look.states.begin(), look.states.end(), [&](Atom state) {
+           return state == shaded || state == hidden;
+         });
 }
 
 void CheckDue(void*) { app::Form1_CheckTrap(); }
@@ -44,7 +35,14 @@ void CheckDue(void*) { app::Form1_CheckTrap(); }
 TrapFacts ObserveTrap() {
   RECT rect{};
   const bool asked = x11::ConfinementRect(&rect);
-  const bool shown = Form1Shown();
+  std::optional<x11::Form1Look> look;
+  const Window form1 = static_cast<Window>(Form1Handle());
+  if (form1 != None) {
+    look = x11::TakeKeptLook(form1);
+    if (!look) look = x11::LookAtForm1(form1);
+    x11::ForgetKeptLook();
+  }
+  const bool shown = look && ShownWhole(*look);
   return {.shown = shown,
           .inFront = shown,
           .frontAgeMs = INT_MAX,
@@ -53,7 +51,7 @@ TrapFacts ObserveTrap() {
                                            : ClipHold::Slipped,
           .locked = x11::ScreenLocked(),
           .keyboardTakenMs = x11::KeyboardTakenMs(),
-          .idleMs = x11::IdleMs()};
+          .idleMs = look ? look->idleMs : 0};
 }
 
 void ScheduleTrapCheck(int milliseconds) {

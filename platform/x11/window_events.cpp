@@ -12,6 +12,7 @@
 #include "platform/platform.h"
 #include "platform/x11/confine_cursor.h"
 #include "platform/x11/fixed_size.h"
+#include "platform/x11/form1_look.h"
 #include "platform/x11/input_watch.h"
 #include "platform/x11/properties.h"
 #include "platform/x11/screen_lock.h"
@@ -34,14 +35,18 @@ bool IsCloseRequest(const XEvent& event, Window form1) {
          static_cast<Atom>(event.xclient.data.l[0]) == AtomOf(AtomName::WmDeleteWindow);
 }
 
-bool MayHaveBecomeViewable(const XEvent& event) {
+// X exposes a window only while it is viewable, and does so as it becomes viewable: that event
+// needs no question to the server. The others may come before the frame is mapped.
+bool BecameViewable(const XEvent& event, Window form1) {
+  if (event.xany.window != form1) return false;
   switch (event.type) {
-    case MapNotify:
-    case ReparentNotify:
-    case ConfigureNotify:
     case Expose:
     case VisibilityNotify:
       return true;
+    case MapNotify:
+    case ReparentNotify:
+    case ConfigureNotify:
+      return ViewableNow(form1);
     default:
       return false;
   }
@@ -97,13 +102,14 @@ int OnXEvent(void* raw, void*) {
   Form1Window* form1 = TheForm1();
   const Window xid = form1 != nullptr ? fl_xid(form1) : 0;
   if (xid == 0) return 0;
+  ForgetKeptLook();  // each check below takes its own
   if (IsCloseRequest(event, xid)) {
     app::Form1_CloseRequested();  // FLTK would drop it while a modal box is up
   }
   if (event.type == ConfigureNotify && event.xconfigure.window == xid) {
     KeepFixedSize(xid, event.xconfigure.width, event.xconfigure.height, form1->scale());
   }
-  if (event.xany.window == xid && MayHaveBecomeViewable(event) && ViewableNow(xid)) {
+  if (BecameViewable(event, xid)) {
     app::Form1_Load();  // the first time only
     AddEnlargedIcon(xid, form1->scale());
   }

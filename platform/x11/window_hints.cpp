@@ -81,7 +81,7 @@ bool Supports(AtomName feature) {
 
 }  // namespace
 
-void ShowWithGameHints(Fl_Window& window, bool withIcon) {
+void ShowWithGameHints(Fl_Window& window, bool withIcon, void (*whileHeld)(Window)) {
   fl_open_display();
   Display* display = fl_display;
   const Atom iconAtom = AtomOf(AtomName::NetWmIcon);  // before the grab: keeps it short
@@ -95,6 +95,7 @@ void ShowWithGameHints(Fl_Window& window, bool withIcon) {
                     reinterpret_cast<const unsigned char*>(kIcon),
                     static_cast<int>(std::size(kIcon)));
   }
+  if (whileHeld != nullptr) whileHeld(xid);
   XUngrabServer(display);
   XFlush(display);
 }

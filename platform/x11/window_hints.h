@@ -12,8 +12,9 @@ namespace zelkoria::x11 {
 // Shows the window asking the window manager for a title bar and border only and for moving as
 // the one frame function (no close, minimise, maximise or resize), with the game's 32 x 32 icon
 // when withIcon is set. Some managers keep a close button anyway; a close request is then
-// honoured.
-void ShowWithGameHints(Fl_Window& window, bool withIcon);
+// honoured. `whileHeld`, if given, runs on the new window before the window manager may act on
+// it, while the server answers this program alone.
+void ShowWithGameHints(Fl_Window& window, bool withIcon, void (*whileHeld)(Window) = nullptr);
 
 // Adds the icon enlarged to the scale (above 1) beside the 32 x 32 one, so a window manager that
 // picks the size nearest its own finds a sharp one; the first call only. Called once Form1 is

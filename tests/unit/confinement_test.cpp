@@ -85,9 +85,8 @@ TEST(Form1LifeCycle, TheConfinementFollowsTheClientAreaOnlyBetweenLoadAndEnd) {
     SCOPED_TRACE(change.what);
     fake::ChangeWorld(change.world);
     app::Form1_CheckTrap();
-    // A look reads the client area; the take is the confinement's own sequence.
-    ASSERT_EQ(fake::CallNames(), (Names{"GetClientRect", "ClientToScreen", "GetClientRect",
-                                        "ClientToScreen", "ClipCursor"}));
+    // The look reads the client area once, and the take confines to what it read.
+    ASSERT_EQ(fake::CallNames(), (Names{"GetClientRect", "ClientToScreen", "ClipCursor"}));
     const fake::Call& clip = fake::Calls().back();
     ASSERT_TRUE(clip.hasRect);
     EXPECT_EQ(clip.rect.left, change.world.originX);
