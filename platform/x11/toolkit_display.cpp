@@ -7,8 +7,9 @@
 //   change notices and a density the game reads from Xft.dpi instead.
 // The link wraps XOpenIM, XFixesQueryExtension and dlopen for this program's own code and the
 // static FLTK in it (platform/x11/CMakeLists.txt). Each refusal is one FLTK already handles, as
-// on a display without that extension or library: keys are read with XLookupString, the
-// clipboard works without notices, and screens are read with Xinerama or the core protocol.
+// on a display without that extension or library: keys are read with XLookupString, clipboard
+// watchers (the game has none) get no notices, and screens are read with Xinerama or the core
+// protocol.
 // Xlib's and the shared libraries' own callers are not wrapped.
 #include "platform/x11/toolkit_display.h"
 
@@ -17,7 +18,6 @@
 #include <X11/Xresource.h>
 
 #include <cstring>
-#include <iterator>
 
 #include "platform/x11/properties.h"
 

@@ -5,8 +5,9 @@
 
 namespace zelkoria::x11 {
 
-// Opens FLTK on `display`: its atoms interned in one round trip, and no input method (the game
-// has no text entry; keys are read with XLookupString). Called once, before any window is made.
+// Opens FLTK on `display`: its atoms and the backend's interned in one round trip, and no input
+// method, clipboard notices or RandR (the game has no text entry, no clipboard and a fixed
+// size; keys are read with XLookupString). Called once, before any window is made.
 void OpenToolkitDisplay(Display* display);
 
 }  // namespace zelkoria::x11
