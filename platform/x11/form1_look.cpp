@@ -8,6 +8,7 @@
 #include <xcb/sync.h>
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
@@ -72,7 +73,11 @@ const Form1Look& LookAtForm1(Window form1) {
   s.reply = xcb_get_property_reply(c, states, &s.error);
   if (s.reply != nullptr && s.reply->type == XCB_ATOM_ATOM && s.reply->format == 32) {
     const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(s.reply));
-    look.states.assign(atoms, atoms + xcb_get_property_value_length(s.reply) / 4);
+    const Atom shaded = AtomOf(AtomName::NetWmStateShaded);
+    const Atom hidden = AtomOf(AtomName::NetWmStateHidden);
+    look.shadedOrHidden =
+        std::any_of(atoms, atoms + xcb_get_property_value_length(s.reply) / 4,
+                    [&](xcb_atom_t state) { return state == shaded || state == hidden; });
   }
   if (idleCounter != None) {
     Answer<xcb_sync_query_counter_reply_t> i;
@@ -82,7 +87,7 @@ const Form1Look& LookAtForm1(Window form1) {
   // Events that came in meanwhile sit in XCB's queue, which FLTK's loop does not look at
   // before it waits on the connection: Xlib takes them over now.
   XEventsQueued(fl_display, QueuedAfterReading);
-  g_kept = std::move(look);
+  g_kept = look;
   g_keptFor = form1;
   return *g_kept;
 }
@@ -93,7 +98,7 @@ const Form1Look* KeptLook(Window form1) {
 
 std::optional<Form1Look> TakeKeptLook(Window form1) {
   std::optional<Form1Look> kept;
-  if (g_kept && g_keptFor == form1) kept = std::move(g_kept);
+  if (g_keptFor == form1) kept = g_kept;
   ForgetKeptLook();
   return kept;
 }

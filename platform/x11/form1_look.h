@@ -7,7 +7,6 @@
 #include <X11/Xlib.h>
 
 #include <optional>
-#include <vector>
 
 namespace zelkoria::x11 {
 
@@ -16,8 +15,10 @@ struct Form1Look {
   int width = 0, height = 0;
   int screenX = 0, screenY = 0;  // the client area's top-left corner on screen
   bool viewable = false;
-  std::vector<Atom> states;  // _NET_WM_STATE
-  int idleMs = 0;            // by the server's idle counter; 0 when it has none
+  // _NET_WM_STATE holds _NET_WM_STATE_SHADED or _NET_WM_STATE_HIDDEN: rolled up to the title bar,
+  // or hidden by a window manager that keeps it mapped.
+  bool shadedOrHidden = false;
+  int idleMs = 0;  // by the server's idle counter; 0 when it has none
 };
 
 // Asks the server everything at once and keeps the answer for the rest of the check under way,

@@ -3,7 +3,6 @@
 #include <FL/Fl.H>
 #include <FL/x.H>
 
-#include <algorithm>
 #include <climits>
 #include <optional>
 
@@ -11,7 +10,6 @@
 #include "platform/x11/confine_cursor.h"
 #include "platform/x11/form1_look.h"
 #include "platform/x11/input_watch.h"
-#include "platform/x11/properties.h"
 #include "platform/x11/screen_lock.h"
 
 namespace zelkoria::platform {
@@ -20,13 +18,7 @@ namespace {
 // Mapped, and every ancestor too: not iconic, on the current workspace, the desktop not shown.
 // Nor shaded to its title bar, nor hidden by a window manager that keeps it mapped: still
 // viewable then, with nothing of the client area to be seen or clicked.
-bool ShownWhole(const x11::Form1Look& look) {
-  const Atom shaded = x11::AtomOf(x11::AtomName::NetWmStateShaded);
-  const Atom hidden = x11::AtomOf(x11::AtomName::NetWmStateHidden);
-  return look.viewable && std::none_of(look.states.begin(), look.states.end(), [&](Atom state) {
-           return state == shaded || state == hidden;
-         });
-}
+bool ShownWhole(const x11::Form1Look& look) { return look.viewable && !look.shadedOrHidden; }
 
 void CheckDue(void*) { app::Form1_CheckTrap(); }
 
