@@ -34,10 +34,6 @@ bool Grab(Window window) {
                       None, CurrentTime) == GrabSuccess;
 }
 
-// An empty input shape lets every event through to what lies below, wherever the window ends up
-// in the stack: a window manager that starts later, or any client that restacks, may lift it
-// over Form1, where it would otherwise take every click. The confinement follows the window's
-// bounding shape, which stays whole.
 // Asked once, ahead of the first confinement (x11::PrepareConfinement).
 bool HasInputShapes() {
   static const bool has = [] {
@@ -48,6 +44,10 @@ bool HasInputShapes() {
   return has;
 }
 
+// An empty input shape lets every event through to what lies below, wherever the window ends up
+// in the stack: a window manager that starts later, or any client that restacks, may lift it
+// over Form1, where it would otherwise take every click. The confinement follows the window's
+// bounding shape, which stays whole.
 void LetEventsThrough(Window window) {
   if (!HasInputShapes()) return;  // the window stays at the bottom, as placed
   XShapeCombineRectangles(fl_display, window, ShapeInput, 0, 0, nullptr, 0, ShapeSet, Unsorted);

@@ -12,6 +12,7 @@
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 
 #include "platform/x11/input_watch.h"
 #include "platform/x11/properties.h"
@@ -96,11 +97,10 @@ const Form1Look* KeptLook(Window form1) {
   return g_kept && g_keptFor == form1 ? &*g_kept : nullptr;
 }
 
-std::optional<Form1Look> TakeKeptLook(Window form1) {
-  std::optional<Form1Look> kept;
-  if (g_keptFor == form1) kept = g_kept;
+Form1Look UseLook(Window form1) {
+  const Form1Look look = g_kept && g_keptFor == form1 ? *g_kept : LookAtForm1(form1);
   ForgetKeptLook();
-  return kept;
+  return look;
 }
 
 void ForgetKeptLook() {

@@ -6,8 +6,6 @@
 
 #include <X11/Xlib.h>
 
-#include <optional>
-
 namespace zelkoria::x11 {
 
 struct Form1Look {
@@ -26,8 +24,9 @@ struct Form1Look {
 const Form1Look& LookAtForm1(Window form1);
 // The look kept for `form1` by this check, if any.
 const Form1Look* KeptLook(Window form1);
-// The kept look, handed over and forgotten: each check's facts are read once.
-std::optional<Form1Look> TakeKeptLook(Window form1);
+// The look this check kept for `form1`, or a new one when it kept none; either way nothing is
+// kept afterwards: each check's facts are read once.
+Form1Look UseLook(Window form1);
 // Nothing kept survives into the next event or timer.
 void ForgetKeptLook();
 

@@ -4,7 +4,6 @@
 #include <FL/x.H>
 
 #include <climits>
-#include <optional>
 
 #include "platform/platform.h"
 #include "platform/x11/confine_cursor.h"
@@ -27,14 +26,9 @@ void CheckDue(void*) { app::Form1_CheckTrap(); }
 TrapFacts ObserveTrap() {
   RECT rect{};
   const bool asked = x11::ConfinementRect(&rect);
-  std::optional<x11::Form1Look> look;
   const Window form1 = static_cast<Window>(Form1Handle());
-  if (form1 != None) {
-    look = x11::TakeKeptLook(form1);
-    if (!look) look = x11::LookAtForm1(form1);
-    x11::ForgetKeptLook();
-  }
-  const bool shown = look && ShownWhole(*look);
+  const x11::Form1Look look = form1 != None ? x11::UseLook(form1) : x11::Form1Look{};
+  const bool shown = ShownWhole(look);
   return {.shown = shown,
           .inFront = shown,
           .frontAgeMs = INT_MAX,
@@ -43,7 +37,7 @@ TrapFacts ObserveTrap() {
                                            : ClipHold::Slipped,
           .locked = x11::ScreenLocked(),
           .keyboardTakenMs = x11::KeyboardTakenMs(),
-          .idleMs = look ? look->idleMs : 0};
+          .idleMs = look.idleMs};
 }
 
 void ScheduleTrapCheck(int milliseconds) {
