@@ -46,6 +46,8 @@ void Form1_CloseRequested() { ReleaseAndEnd(); }
 
 void Form1_CheckTrap() { confine::KeepTrap(g_state == Form1State::Loaded); }
 
+void Form1_LockRequested() { confine::GiveWayToLock(g_state == Form1State::Loaded); }
+
 void Form1_LeftButtonDown(int x, int y) { g_press = Point{x, y}; }
 
 void Form1_LeftButtonUp(int x, int y) {

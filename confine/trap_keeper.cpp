@@ -55,6 +55,15 @@ void KeepTrap(bool wanted) {
   platform::ScheduleTrapCheck(NextCheckMs(step.state, seen));
 }
 
+void GiveWayToLock(bool wanted) {
+  if (!wanted) return;
+  if (g_taken) {
+    ReleaseCursorConfinement();
+    g_taken.reset();
+  }
+  KeepTrap(wanted);
+}
+
 void ReleaseTrap() {
   g_taken.reset();
   g_watchingIdle = false;

@@ -11,7 +11,7 @@ enum class Is : std::uint8_t { No, Yes, Any };
 struct Rule {
   Is locked;    // a screen lock is up
   Is inView;    // Form1 shown and in front
-  Is taking;    // another client took the keyboard less than kKeyboardGiveWayMs ago
+  Is taking;    // another client took the keyboard, or the desktop asked for a lock, just now
   Is idle;      // no input for kIdleGiveWayMs or more
   Is ours;      // our confinement is still set (holding or not), not another program's
   Is current;   // ours, holding, on the client area as it is now
@@ -64,7 +64,7 @@ TrapStep DecideTrap(const TrapView& view) {
   const bool current = ours && holding && !view.stale;
   const bool settling = seen.frontAgeMs < kSettleMs;
   const bool unsure = seen.hold == ClipHold::Unsure;
-  const bool taking = seen.keyboardTakenMs >= 0 && seen.keyboardTakenMs < kKeyboardGiveWayMs;
+  const bool taking = GiveWayLeftMs(seen) > 0;
   const bool idle = seen.idleMs >= kIdleGiveWayMs;
   for (const Rule& rule : kRules) {
     if (Matches(rule.locked, seen.locked) && Matches(rule.inView, inView) &&
@@ -77,6 +77,13 @@ TrapStep DecideTrap(const TrapView& view) {
   return {TrapAction::None, TrapState::Away};  // not reached: the rows cover every case
 }
 
+int GiveWayLeftMs(const platform::TrapFacts& seen) {
+  // A time below 0 is a clock that went wrong: nothing is given way for it.
+  const auto left = [](int sinceMs, int forMs) { return sinceMs >= 0 ? forMs - sinceMs : 0; };
+  return std::max({0, left(seen.keyboardTakenMs, kKeyboardGiveWayMs),
+                   left(seen.lockAskedMs, kLockAskedGiveWayMs)});
+}
+
 int CheckPeriodMs(TrapState state) {
   for (const TrapStateRow& row : kTrapStates) {
     if (row.state == state) return row.checkMs;
@@ -85,7 +92,7 @@ int CheckPeriodMs(TrapState state) {
 }
 
 int NextCheckMs(TrapState state, const platform::TrapFacts& seen) {
-  if (state == TrapState::GivingWay) return std::max(1, kKeyboardGiveWayMs - seen.keyboardTakenMs);
+  if (state == TrapState::GivingWay) return std::max(1, GiveWayLeftMs(seen));
   return CheckPeriodMs(state);
 }
 

@@ -13,8 +13,9 @@ namespace zelkoria::confine {
 enum class TrapState : std::uint8_t {
   Away,       // Form1 hidden, or another program in front: nothing held, nothing runs
   Locked,     // the screen is locked: the locker's alone, nothing held, nothing runs
-  GivingWay,  // another client has just taken the keyboard (a locker starting): nothing held
-              // until the give-way ends, looked at again then
+  GivingWay,  // another client has just taken the keyboard, or the desktop has just asked for a
+              // lock (a locker starting): nothing held until the give-way ends, looked at again
+              // then
   Idle,       // no input for a while: nothing held, nothing runs until the backend reports input
   Lost,       // wanted but not held (a grab or clip elsewhere in the way): tried again slowly
   Settling,   // the foreground has just changed, and the system may still drop the clip itself
@@ -63,8 +64,12 @@ struct TrapStep {
 
 TrapStep DecideTrap(const TrapView& view);
 int CheckPeriodMs(TrapState state);
+// How long the give-way has still to run on what was `seen`: the longer of the keyboard's and
+// the lock request's; 0 when neither runs.
+int GiveWayLeftMs(const platform::TrapFacts& seen);
 // When to look again after a decision that left the trap in `state` on what was `seen`: the
-// state's period, but for a give-way, which ends a fixed time after the keyboard was taken.
+// state's period, but for a give-way, which ends a fixed time after the keyboard was taken or
+// the lock asked for.
 int NextCheckMs(TrapState state, const platform::TrapFacts& seen);
 
 }  // namespace zelkoria::confine

@@ -82,6 +82,9 @@ struct TrapFacts {
   // Since another client last took the keyboard while Form1 or its box had it (X11: a keyboard
   // grab); large when that never happened or cannot be seen.
   int keyboardTakenMs = std::numeric_limits<int>::max();
+  // Since the desktop last asked for a screen lock (X11: a screen saver's Lock or SetActive(true)
+  // over D-Bus, a suspend, logind's Lock of this session); large when never or unheard of.
+  int lockAskedMs = std::numeric_limits<int>::max();
   int idleMs = 0;  // since the last input from the player, as the system counts it
 };
 
@@ -122,6 +125,11 @@ void Form1_Load();
 // end of the session, the end of the message loop): unloads Form1 once, which frees the cursor,
 // and ends the program.
 [[noreturn]] void Form1_CloseRequested();
+// The desktop asks for a screen lock: the locker hears the same request and tries the pointer at
+// once, so the confinement is let go before anything is looked at, and the trap then gives way
+// as after another client took the keyboard (TrapFacts::lockAskedMs says since when). Before
+// the load and after the end it does nothing.
+void Form1_LockRequested();
 // Something may have changed the trap: Form1 moved, resized, hidden or shown, another window in
 // front, a grab or clip lost, or a check the keeper scheduled is due. Between the load and the
 // end the core takes, keeps or releases the confinement; otherwise it does nothing.

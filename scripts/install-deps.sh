@@ -28,7 +28,7 @@ packages=(
   cmake ninja-build g++ pkg-config
   libfltk1.3-dev libgif-dev libx11-dev libx11-xcb-dev libxext-dev libxft-dev libfontconfig1-dev
   libxrender-dev libxcursor-dev libxfixes-dev libxinerama-dev libxss-dev libxrandr-dev
-  libxcb-sync-dev
+  libxcb-sync-dev libsystemd-dev
   fonts-ipafont-gothic
 )
 packages_i386=()

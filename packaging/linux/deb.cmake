@@ -19,5 +19,8 @@ set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS fonts-ipafont-gothic)
+# Opened at run time, once the pointer is trapped, to hear the desktop ask for a screen lock;
+# without it the game plays the same and gives way to the other locks only.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS libsystemd0)
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 include(CPack)

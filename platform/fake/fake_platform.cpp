@@ -82,6 +82,7 @@ TrapFacts ObserveTrap() {
                                     : g_world.takes,
           .locked = g_world.locked,
           .keyboardTakenMs = g_world.keyboardTakenMs,
+          .lockAskedMs = g_world.lockAskedMs,
           .idleMs = g_world.idleMs};
 }
 

@@ -34,6 +34,7 @@ struct World {
   platform::ClipHold takes = platform::ClipHold::Held;
   bool locked = false;            // a screen lock is up
   int keyboardTakenMs = 1 << 30;  // since another client took the keyboard: long ago
+  int lockAskedMs = 1 << 30;      // since the desktop asked for a lock: long ago
   int idleMs = 0;                 // since the player's last input
   bool readable = true;           // false: Form1's window cannot be read (gone mid-race)
 };

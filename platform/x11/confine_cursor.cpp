@@ -9,6 +9,7 @@
 #include <X11/extensions/shape.h>
 
 #include "platform/x11/form1_look.h"
+#include "platform/x11/lock_requests.h"
 #include "platform/x11/xwayland.h"
 
 namespace zelkoria::platform {
@@ -138,6 +139,7 @@ void ClipCursor(const RECT* rect) {
   if (c.held && !c.settling) {
     c.settling = true;
     x11::ConfineAgainOnceSettled();
+    x11::WatchLockRequests();  // once trapped: nothing of it comes before the trap
   }
 }
 

@@ -9,6 +9,7 @@
 #include "platform/x11/confine_cursor.h"
 #include "platform/x11/form1_look.h"
 #include "platform/x11/input_watch.h"
+#include "platform/x11/lock_requests.h"
 #include "platform/x11/screen_lock.h"
 
 namespace zelkoria::platform {
@@ -37,6 +38,7 @@ TrapFacts ObserveTrap() {
                                            : ClipHold::Slipped,
           .locked = x11::ScreenLocked(),
           .keyboardTakenMs = x11::KeyboardTakenMs(),
+          .lockAskedMs = x11::LockAskedMs(),
           .idleMs = look.idleMs};
 }
 

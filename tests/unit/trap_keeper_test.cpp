@@ -186,6 +186,39 @@ TEST(TrapKeeper, AKeyboardTakenElsewhereLetsThePointerGoForTheGiveWayOnly) {
   EXPECT_GE(fake::NextCheckMs(), 1000);
 }
 
+// The desktop asks for a lock: the locker tries the pointer as soon as it hears the request, so
+// the keeper lets go before it looks at anything, then gives way as for a keyboard taken. Before
+// the load and after the end a request does nothing.
+TEST(TrapKeeper, ALockAskedForLetsGoBeforeAnyLookThenGivesWay) {
+  fake::Reset({.originX = 5, .lockAskedMs = 0});
+  app::Form1_LockRequested();
+  EXPECT_TRUE(fake::Calls().empty()) << "a request before the load did something";
+  fake::ChangeWorld({.originX = 5});
+  app::Form1_Load();
+  fake::ChangeWorld({.originX = 5, .lockAskedMs = 0});
+  app::Form1_LockRequested();
+  ASSERT_FALSE(fake::Calls().empty());
+  EXPECT_EQ(fake::CallNames().front(), "ClipCursor")
+      << "something was looked at before the release";
+  EXPECT_EQ(Clips(), Lefts{-1});
+  EXPECT_EQ(fake::NextCheckMs(), confine::kLockAskedGiveWayMs);
+  fake::ChangeWorld({.originX = 5, .lockAskedMs = 1200});
+  app::Form1_CheckTrap();
+  EXPECT_EQ(Clips(), Lefts{}) << "taken again before the give-way ended";
+  EXPECT_EQ(fake::NextCheckMs(), confine::kLockAskedGiveWayMs - 1200);
+  fake::ChangeWorld({.originX = 5, .lockAskedMs = confine::kLockAskedGiveWayMs});
+  app::Form1_CheckTrap();
+  EXPECT_EQ(Clips(), Lefts{5});
+
+  try {
+    app::Form1_Click(scene::ObjectName::Command1);
+  } catch (const fake::ProgramEnded&) {
+  }
+  fake::ChangeWorld({.originX = 5, .lockAskedMs = 0});
+  app::Form1_LockRequested();
+  EXPECT_TRUE(fake::Calls().empty()) << "a request after the end did something";
+}
+
 // Nobody at the desk: the keeper lets go when the backend reports the idle time reached, runs
 // nothing while idle, and takes the trap again at the first input; at the end it stops asking.
 TEST(TrapKeeper, IdleItLetsGoAndTheFirstInputBringsTheTrapBack) {

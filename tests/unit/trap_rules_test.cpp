@@ -26,6 +26,7 @@ struct Case {
   bool locked = false;
   int keyboardTakenMs = kLongAgo;
   int idleMs = 0;
+  int lockAskedMs = kLongAgo;
 };
 
 void PrintTo(const Case& c, std::ostream* out) { *out << c.what; }
@@ -42,6 +43,7 @@ TEST_P(TrapRules, DecideWhatToDoAndWhenToLookAgain) {
                                                                .hold = c.hold,
                                                                .locked = c.locked,
                                                                .keyboardTakenMs = c.keyboardTakenMs,
+                                                               .lockAskedMs = c.lockAskedMs,
                                                                .idleMs = c.idleMs}});
   EXPECT_EQ(step.action, c.action);
   EXPECT_EQ(step.state, c.state);
@@ -125,7 +127,16 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"IdleUnderALock", true, false, true, true, kLongAgo, Held, Release, TrapState::Locked,
              true, kLongAgo, 30000},
         Case{"IdleWhileBehind", true, false, true, false, kLongAgo, Held, Release, TrapState::Away,
-             false, kLongAgo, 30000}),
+             false, kLongAgo, 30000},
+        // The desktop has just asked for a lock: the same give-way as a keyboard taken.
+        Case{"LockAskedJustNow", true, false, true, true, kLongAgo, Held, Release,
+             TrapState::GivingWay, false, kLongAgo, 0, 0},
+        Case{"LockAskedWithAGrabElsewhere", false, false, true, true, kLongAgo, Lost, None,
+             TrapState::GivingWay, false, kLongAgo, 0, 1999},
+        Case{"LockAskedGiveWayOver", false, false, true, true, kLongAgo, Lost, Take,
+             TrapState::Lost, false, kLongAgo, 0, 2000},
+        Case{"LockAskedAfterTheKeyboardsGiveWay", false, false, true, true, kLongAgo, Lost, None,
+             TrapState::GivingWay, false, 2500, 0, 500}),
     [](const auto& info) { return std::string(info.param.what); });
 
 // Nothing runs while the trap holds or Form1 is away; what runs, runs at most once a second,
@@ -141,13 +152,22 @@ TEST(TrapStates, NothingRunsWhileAllIsWellAndSlowLooksAreAtMostOnceASecond) {
   EXPECT_EQ(confine::CheckPeriodMs(TrapState::Idle), 0);
 }
 
-// A give-way is looked at again when it ends, however far into it the look came.
+// A give-way is looked at again when it ends, however far into it the look came; with both a
+// keyboard taken and a lock asked for, when the later of the two ends.
 TEST(TrapStates, AGiveWayIsLookedAtAgainWhenItEnds) {
   for (const int takenMs : {0, 1, 500, 1999}) {
     SCOPED_TRACE(takenMs);
     EXPECT_EQ(confine::NextCheckMs(TrapState::GivingWay, {.keyboardTakenMs = takenMs}),
               confine::kKeyboardGiveWayMs - takenMs);
+    EXPECT_EQ(confine::NextCheckMs(TrapState::GivingWay, {.lockAskedMs = takenMs}),
+              confine::kLockAskedGiveWayMs - takenMs);
   }
+  EXPECT_EQ(
+      confine::NextCheckMs(TrapState::GivingWay, {.keyboardTakenMs = 1500, .lockAskedMs = 200}),
+      confine::kLockAskedGiveWayMs - 200);
+  EXPECT_EQ(
+      confine::NextCheckMs(TrapState::GivingWay, {.keyboardTakenMs = 100, .lockAskedMs = 1900}),
+      confine::kKeyboardGiveWayMs - 100);
   EXPECT_EQ(confine::NextCheckMs(TrapState::Lost, {.keyboardTakenMs = 500}),
             confine::CheckPeriodMs(TrapState::Lost));
 }
