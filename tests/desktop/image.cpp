@@ -3,6 +3,7 @@
 #include "image.h"
 
 #include <X11/Xutil.h>
+#include <png.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -55,6 +56,20 @@ std::optional<Point> Image::Find(int x0, int y0, int x1, int y1,
     }
   }
   return std::nullopt;
+}
+
+bool Image::SavePng(const std::string& path) const {
+  // The pixels are already rows of 8-bit R, G, B, which is what libpng's RGB format reads.
+  static_assert(sizeof(Rgb) == 3);
+  png_image png{};
+  png.version = PNG_IMAGE_VERSION;
+  png.width = static_cast<png_uint_32>(width_);
+  png.height = static_cast<png_uint_32>(height_);
+  png.format = PNG_FORMAT_RGB;
+  const bool written =
+      png_image_write_to_file(&png, path.c_str(), 0, pixels_.data(), 0, nullptr) != 0;
+  png_image_free(&png);
+  return written;
 }
 
 Image CaptureScreen(Display* display, const Rect& area) {
