@@ -160,9 +160,7 @@ std::string SessionBusAddress() {
   return "";
 }
 
-void WatchSessionBus() {
-  const std::string address = SessionBusAddress();
-  if (address.empty()) return;
+void WatchSessionBus(const std::string& address) {
   Connection& c = g_session;
   if (g_sd->sd_bus_new(&c.bus) < 0) return;
   sd_bus_message* call = nullptr;
@@ -197,6 +195,15 @@ std::string OwnSessionId() {
   return own;
 }
 
+// The system bus, where sd-bus looks for it; empty when there is none to connect to.
+std::string SystemBusAddress() {
+  if (const char* address = std::getenv("DBUS_SYSTEM_BUS_ADDRESS"); address && *address) {
+    return address;
+  }
+  constexpr const char* kSocket = "/run/dbus/system_bus_socket";
+  return access(kSocket, F_OK) == 0 ? std::string("unix:path=") + kSocket : "";
+}
+
 void WatchSystemBus() {
   Connection& c = g_system;
   if (g_sd->sd_bus_open_system(&c.bus) < 0) {
@@ -223,11 +230,15 @@ void WatchSystemBus() {
   }
 }
 
+// With no bus at all (a bare X session, a container) libsystemd is not even opened.
 void Connect(void*) {
+  const std::string session = SessionBusAddress();
+  const bool system = !SystemBusAddress().empty();
+  if (session.empty() && !system) return;
   g_sd = OpenSdBus();
   if (g_sd == nullptr) return;
-  WatchSessionBus();
-  WatchSystemBus();
+  if (!session.empty()) WatchSessionBus(session);
+  if (system) WatchSystemBus();
 }
 
 }  // namespace
