@@ -25,31 +25,12 @@ namespace {
 using namespace std::chrono_literals;
 using Clock = LockClock;
 
-// mate-screensaver tries its grab for about 12 s before it gives up: a lock may take as long.
-constexpr auto kLockerTries = 15s;
 // The key the test's key daemon holds, as a desktop holds its lock key.
 constexpr KeySym kLockKey = XK_Pause;
 
-// The locker's account is made once per run and kept for every test.
-const std::optional<LockerAccount>& Account(std::string* whyNot) {
-  static std::string why;
-  static const std::optional<LockerAccount> account = EnsureLockerAccount(&why);
-  *whyNot = why;
-  return account;
-}
-
 class GtkLocker : public ::testing::Test {
  protected:
-  // Empty when the case can run in this run; else why not: it is for the other program, or
-  // there is no account for the screensaver.
-  static std::string WhyNot(Program only) {
-    if (only != Program::Either && (only == Program::Windows) != GetOptions().wine) {
-      return std::string("the case is for the ") + (GetOptions().wine ? "Linux" : "Windows") +
-             " program";
-    }
-    std::string why;
-    return Account(&why) ? "" : why;
-  }
+  static std::string WhyNot(Program only) { return WhyNotWithAccount(only); }
 
   // The game started and trapped, then the screensaver started on its display.
   void StartTrappedWithScreensaver() {
@@ -61,8 +42,8 @@ class GtkLocker : public ::testing::Test {
 
   void StartScreensaver() {
     std::string why;
-    saver_ = std::make_unique<MateScreensaver>(*Account(&why), DisplayString(game_->x().display()),
-                                               game_->Dir());
+    saver_ = std::make_unique<MateScreensaver>(*RunLockerAccount(&why),
+                                               DisplayString(game_->x().display()), game_->Dir());
   }
 
   void TearDown() override {
@@ -75,89 +56,13 @@ class GtkLocker : public ::testing::Test {
   MateScreensaver& saver() { return *saver_; }
   Display* display() { return game_->x().display(); }
 
-  // Waits for the lock, then checks that it holds (another client's keyboard grab still refused,
-  // the screensaver still up) and that the pointer roams the whole screen: the game holds
-  // nothing. The milliseconds from `start` to the lock, or -1.
   long ExpectLocked(Clock::time_point start, const std::string& way) {
-    long lockMs = -1;
-    const bool locked = PollUntil(kLockerTries, [&] {
-      if (!saver().Locked(display())) return false;
-      lockMs = MsSince(start);
-      return true;
-    });
-    EXPECT_TRUE(locked) << "mate-screensaver " << way << " did not lock within "
-                        << kLockerTries.count() << " s: "
-                        << (saver().Shown(display()) ? "its window is up without the keyboard"
-                                                     : "nothing shown")
-                        << "\n"
-                        << saver().Logs();
-    if (!locked) return -1;
-    const bool lost = PollUntil(Vigil(), [&] { return !saver().Locked(display()); });
-    EXPECT_FALSE(lost) << "the lock " << way << " was lost soon after it came up";
-    EXPECT_EQ(game_->WarpAndRead({0, 0}), (Point{0, 0}))
-        << "under the lock " << way << " the game still holds the pointer";
-    return lockMs;
+    return ExpectSaverLocked(*game_, *saver_, start, way);
   }
-
-  // Unlocks by typing the password, then waits until the pointer is held to the client area
-  // again. Under Wine the game hears nothing typed into the locker, so the trap comes back at
-  // the player's first move over the game: the test makes that move once the lock's window is
-  // gone. The milliseconds from the unlock (the keyboard free again) to the trap, or -1.
   long ExpectTrapBackAfterUnlock(const std::string& way) {
-    if (const auto fault = saver().TypePassword(display())) {
-      ADD_FAILURE() << "unlocking the lock " << way << ": " << *fault;
-      return -1;
-    }
-    // The unlock is the moment the screensaver lets the keyboard go, which is what the game
-    // hears; its window goes after. Looked for often, so the time to the trap is not rounded up.
-    Clock::time_point unlock{};
-    const bool unlocked = PollUntil(
-        Patience(),
-        [&] {
-          if (KeyboardLocked(display())) return false;
-          unlock = Clock::now();
-          return true;
-        },
-        5ms);
-    EXPECT_TRUE(unlocked) << "the password typed did not unlock the lock " << way << "\n"
-                          << saver().Logs();
-    if (!unlocked) return -1;
-    if (GetOptions().wine) {
-      // The screensaver lets the keyboard go before its window goes, and on a busy machine the
-      // window may still cover the game for a moment: a move made then is over that window, the
-      // game never hears of it, and the looks below warp the pointer away from the game. The
-      // hand reaches the game once the window is gone.
-      EXPECT_TRUE(PollUntil(
-          Patience(), [&] { return !saver().Shown(display()); }, 5ms))
-          << "the screensaver's window stayed up after the unlock " << way;
-      // A hand's move across the game: a few motions, not one jump.
-      for (const Point at : {Point{160, 200}, Point{200, 200}, Point{240, 200}}) {
-        FakeMotion(display(), game_->ToRoot(at));
-      }
-    }
-    std::string seen;
-    long trapMs = -1;
-    const bool back = PollUntil(Patience(), [&] {
-      if (!HeldToClientArea(*game_, &seen)) return false;
-      trapMs = MsSince(unlock);
-      return true;
-    });
-    Window focus = None;
-    int revert = 0;
-    XGetInputFocus(display(), &focus, &revert);
-    EXPECT_TRUE(back) << "after the unlock " << way << " the trap did not come back: " << seen
-                      << "; the keyboard focus is on 0x" << std::hex << focus << std::dec
-                      << (game_->x().HasFocus(game_->form1()) ? " (Form1's)" : " (not Form1's)");
-    EXPECT_TRUE(PollUntil(Patience(), [&] { return !saver().Shown(display()); }))
-        << "the screensaver's window stayed up after the unlock " << way;
-    return trapMs;
+    return ExpectTrapBackAfterPassword(*game_, *saver_, way);
   }
-
-  void ExpectButtonEndsTheGame(const std::string& way) {
-    ASSERT_TRUE(game_->Running()) << "the game ended during the lock " << way;
-    game_->Click(kEmergencyButton.at);
-    ExpectCleanEnd(*game_, "after clicking the button after the lock " + way);
-  }
+  void ExpectButtonEndsTheGame(const std::string& way) { ExpectButtonEnds(*game_, way); }
 
   std::unique_ptr<Session> game_;
   std::unique_ptr<MateScreensaver> saver_;
@@ -172,7 +77,7 @@ TEST_F(GtkLocker, MateScreensaverAloneLocksAndUnlocks) {
   const Clock::time_point start = Clock::now();
   ASSERT_TRUE(saver().AskToLock()) << saver().Logs();
   long lockMs = -1;
-  ASSERT_TRUE(PollUntil(kLockerTries,
+  ASSERT_TRUE(PollUntil(kSaverTries,
                         [&] {
                           if (!saver().Locked(display())) return false;
                           lockMs = MsSince(start);

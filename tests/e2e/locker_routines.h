@@ -5,11 +5,14 @@
 #include <X11/Xlib.h>
 
 #include <chrono>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "harness.h"
 #include "lock_probe.h"  // KeyboardLocked: the lock is up
+#include "locker_account.h"
+#include "mate_screensaver.h"
 
 namespace e2e {
 
@@ -48,5 +51,30 @@ void LockAndUnlock(Session& game, const Locker& locker, const std::string& what,
 // One line for the run's log: "[ e2e ] lock <locker> | <way> | <program> | start->lock N ms |
 // end->trap N ms" (-1: not seen).
 void ReportLock(const std::string& locker, const std::string& way, long lockedMs, long trapMs);
+
+// --- mate-screensaver, run as the ordinary user of locker_account.h ---
+
+// mate-screensaver tries its grab for about 12 s before it gives up: a lock may take as long.
+inline constexpr std::chrono::seconds kSaverTries{15};
+
+// The account is made once per run and kept for every test; nullopt, with why not, when this run
+// cannot have it.
+const std::optional<LockerAccount>& RunLockerAccount(std::string* whyNot);
+// Empty when a case for `only` that needs the account can run in this run; else why not: it is
+// for the other program, or there is no account.
+std::string WhyNotWithAccount(Program only);
+
+// Waits for the screensaver's lock, then checks that it holds (another client's keyboard grab
+// still refused, the screensaver still up) and that the pointer roams the whole screen: the game
+// holds nothing. The milliseconds from `start` to the lock, or -1.
+long ExpectSaverLocked(Session& game, MateScreensaver& saver, LockClock::time_point start,
+                       const std::string& way);
+// Unlocks by typing the password, then waits until the pointer is held to the client area
+// again. Under Wine the game hears nothing typed into the locker, so the trap comes back at
+// the player's first move over the game: the test makes that move once the lock's window is
+// gone. The milliseconds from the unlock (the keyboard free again) to the trap, or -1.
+long ExpectTrapBackAfterPassword(Session& game, MateScreensaver& saver, const std::string& way);
+// The game still runs after the lock, and its button ends it.
+void ExpectButtonEnds(Session& game, const std::string& way);
 
 }  // namespace e2e

@@ -101,7 +101,17 @@ void Session::Launch() {
   }
   std::string command = GetOptions().game;
   if (!surroundings_.arguments.empty()) command += " " + surroundings_.arguments;
-  game_ = Child::SpawnShell(command, env, GameLog());
+  if (surroundings_.launcher.empty()) {
+    game_ = Child::SpawnShell(command, env, GameLog());
+  } else {
+    std::vector<std::string> argv = surroundings_.launcher;
+    argv.insert(argv.end(), {"sh", "-c", "exec " + command});
+    game_ = Child::Spawn(argv, env, GameLog());
+  }
+}
+
+void Session::AddToEnvironment(const EnvChanges& env) {
+  for (const auto& [name, value] : env) surroundings_.env[name] = value;
 }
 
 void Session::StartWindowManager() {

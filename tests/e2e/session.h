@@ -37,6 +37,10 @@ struct Surroundings {
   // for Form1 at that many times its size. Form1 is looked for at that size.
   int scale = 1;
   std::string screen{};  // Xvfb's WIDTHxHEIGHTxDEPTH; empty: 1024x768x24, or room for the scale
+  // A command the game is started through, e.g. AsUser's setpriv to play as another user, as a
+  // desktop's own user; empty: the harness's own user. Its stdout and stderr still go to the
+  // test's log, opened here.
+  std::vector<std::string> launcher{};
 };
 
 class Session {
@@ -53,6 +57,9 @@ class Session {
   void Start();
   // Launches the game without waiting for anything.
   void Launch();
+  // Variables for the game known only once the desktop is up (a bus started on it), on top of
+  // the Surroundings' own; before Start() or Launch().
+  void AddToEnvironment(const EnvChanges& env);
   // Starts the window manager on a desktop made without it, and waits until it manages Form1.
   void StartWindowManager();
   // Waits until the pointer is held inside Form1's client area (the game has loaded); under Wine,

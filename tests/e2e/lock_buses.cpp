@@ -1,0 +1,171 @@
+// The stand-in logind speaks through libsystemd's sd-bus, the library the game listens with. Its
+// bus is a plain dbus-daemon with a configuration of its own: a session bus lets no other user
+// connect, and the game plays as the locker's account.
+#include "lock_buses.h"
+
+#include <systemd/sd-bus.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include "options.h"
+#include "polling.h"
+
+namespace e2e {
+namespace {
+
+constexpr const char* kLogindName = "org.freedesktop.login1";
+
+// Every user connects, owns and sends; nothing is activated.
+std::string BusConfiguration(const std::string& socket) {
+  return "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-BUS Bus Configuration 1.0//EN\"\n"
+         " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
+         "<busconfig>\n"
+         "  <listen>unix:path=" +
+         socket +
+         "</listen>\n"
+         "  <auth>EXTERNAL</auth>\n"
+         "  <policy context=\"default\">\n"
+         "    <allow user=\"*\"/>\n"
+         "    <allow own=\"*\"/>\n"
+         "    <allow send_destination=\"*\" eavesdrop=\"true\"/>\n"
+         "    <allow eavesdrop=\"true\"/>\n"
+         "  </policy>\n"
+         "</busconfig>\n";
+}
+
+// The number after " at " in the first line of `log` that starts with `start`; the word after
+// `start` goes to `word`.
+std::optional<BusClock::time_point> LoggedTime(const std::string& log, const std::string& start,
+                                               std::string* word = nullptr) {
+  std::istringstream lines(log);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind(start, 0) != 0) continue;
+    const auto at = line.rfind(" at ");
+    if (at == std::string::npos) return std::nullopt;
+    if (word) *word = line.substr(start.size(), line.find(' ', start.size()) - start.size());
+    const long long us = std::stoll(line.substr(at + 4));
+    return BusClock::time_point(std::chrono::microseconds(us));
+  }
+  return std::nullopt;
+}
+
+// The stand-in locker is built next to this harness.
+std::string GrabLockerPath() {
+  return (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "grab_locker").string();
+}
+
+}  // namespace
+
+std::string SessionPath(const std::string& escapedId) {
+  return std::string(kLogindPath) + "/session/" + escapedId;
+}
+
+StandInLogind::StandInLogind(const LockerAccount& account, const std::string& logDir)
+    : log_(logDir + "/system-bus.log") {
+  dir_ = std::make_unique<UserScratchDir>(account);
+  const std::string socket = dir_->path() + "/system_bus_socket";
+  const std::string config = dir_->path() + "/system-bus.conf";
+  std::ofstream(config) << BusConfiguration(socket);
+  address_ = "unix:path=" + socket;
+  bus_ = Child::Spawn({"dbus-daemon", "--nofork", "--config-file=" + config}, {}, log_);
+  // The socket takes connections once the daemon listens: tried until one starts.
+  int failure = 0;
+  const bool connected = PollUntil(Patience(), [&] {
+    if (!bus_.Running()) return true;
+    sd_bus* bus = nullptr;
+    if ((failure = sd_bus_new(&bus)) >= 0 &&
+        (failure = sd_bus_set_address(bus, address_.c_str())) >= 0 &&
+        (failure = sd_bus_set_bus_client(bus, 1)) >= 0 && (failure = sd_bus_start(bus)) >= 0) {
+      connection_ = bus;
+      return true;
+    }
+    sd_bus_unref(bus);
+    return false;
+  });
+  if (!connected || connection_ == nullptr) {
+    throw std::runtime_error("the private system bus did not take a connection (" +
+                             std::string(strerror(-failure)) + "); its log:\n" + TailOfFile(log_));
+  }
+  if (const int r = sd_bus_request_name(connection_, kLogindName, 0); r < 0) {
+    throw std::runtime_error(std::string("owning ") + kLogindName + " failed: " + strerror(-r));
+  }
+}
+
+StandInLogind::~StandInLogind() {
+  if (connection_) sd_bus_flush_close_unref(connection_);
+  bus_.Stop();
+}
+
+BusClock::time_point StandInLogind::Send(const std::string& path, const std::string& interface,
+                                         const std::string& member, std::optional<bool> argument) {
+  const std::string fullInterface = std::string(kLogindName) + "." + interface;
+  const BusClock::time_point sent = BusClock::now();
+  const int r = argument ? sd_bus_emit_signal(connection_, path.c_str(), fullInterface.c_str(),
+                                              member.c_str(), "b", static_cast<int>(*argument))
+                         : sd_bus_emit_signal(connection_, path.c_str(), fullInterface.c_str(),
+                                              member.c_str(), nullptr);
+  if (r < 0) throw std::runtime_error("sending " + member + " failed: " + strerror(-r));
+  sd_bus_flush(connection_);
+  return sent;
+}
+
+BusWatch::BusWatch(std::vector<std::string> argv, const EnvChanges& env, const std::string& logPath)
+    : log_(logPath) {
+  monitor_ = Child::Spawn(argv, env, log_);
+  // Becoming a monitor takes its name away, which is the last thing it hears of itself.
+  if (!PollUntil(Patience(),
+                 [&] {
+                   return !monitor_.Running() ||
+                          ReadFile(log_).find("member=NameLost") != std::string::npos;
+                 }) ||
+      !monitor_.Running()) {
+    throw std::runtime_error("dbus-monitor did not start watching; its log:\n" + TailOfFile(log_));
+  }
+}
+
+BusWatch::~BusWatch() { monitor_.Stop(); }
+
+bool BusWatch::WaitFor(const std::vector<std::string>& needles,
+                       std::chrono::milliseconds limit) const {
+  return PollUntil(limit, [&] {
+    const std::string seen = ReadFile(log_);
+    for (const std::string& needle : needles) {
+      if (seen.find(needle) == std::string::npos) return false;
+    }
+    return true;
+  });
+}
+
+std::string BusWatch::Seen() const { return TailOfFile(log_); }
+
+GrabLocker::GrabLocker(const LockerAccount& account, const std::vector<std::string>& arguments,
+                       const EnvChanges& env, const std::string& logPath)
+    : log_(logPath) {
+  std::vector<std::string> argv = {GrabLockerPath()};
+  argv.insert(argv.end(), arguments.begin(), arguments.end());
+  locker_ = Child::Spawn(AsUser(account, argv), env, log_);
+  if (!PollUntil(Patience(),
+                 [&] {
+                   return !locker_.Running() ||
+                          ReadFile(log_).find("listening") != std::string::npos;
+                 }) ||
+      !locker_.Running()) {
+    throw std::runtime_error("the stand-in locker did not start listening; its log:\n" +
+                             TailOfFile(log_));
+  }
+}
+
+std::optional<BusClock::time_point> GrabLocker::Heard() const {
+  return LoggedTime(ReadFile(log_), "heard ");
+}
+
+std::optional<BusClock::time_point> GrabLocker::PointerAnswered(std::string* how) const {
+  return LoggedTime(ReadFile(log_), "pointer grab ", how);
+}
+
+}  // namespace e2e

@@ -1,0 +1,90 @@
+// The buses a desktop asks for a lock over, for the tests of the game that listens to them: a
+// private "system" bus with the harness standing in for logind on it, a watch of what reaches a
+// bus, and a stand-in locker that grabs the moment it hears a request, as GNOME Shell does.
+#pragma once
+
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "locker_account.h"
+#include "process.h"
+
+struct sd_bus;
+
+namespace e2e {
+
+using namespace desktop;
+using BusClock = std::chrono::steady_clock;  // CLOCK_MONOTONIC, as the stand-in locker logs
+
+// logind's object paths: the manager's, and a session's, the id escaped as logind does.
+inline constexpr const char* kLogindPath = "/org/freedesktop/login1";
+std::string SessionPath(const std::string& escapedId);
+
+// A dbus-daemon of the test's own taking the system bus's place, its socket in a directory of
+// `account`'s so the game playing as that user reaches it, open to every user; the harness owns
+// org.freedesktop.login1 on it and sends logind's signals from there.
+class StandInLogind {
+ public:
+  // Throws std::runtime_error, with the bus's log, when the bus does not start or the name is
+  // not the harness's.
+  StandInLogind(const LockerAccount& account, const std::string& logDir);
+  // Leaves the bus, then ends it by its pid.
+  ~StandInLogind();
+  StandInLogind(const StandInLogind&) = delete;
+  StandInLogind& operator=(const StandInLogind&) = delete;
+
+  // For DBUS_SYSTEM_BUS_ADDRESS.
+  const std::string& Address() const { return address_; }
+  // Sends `member`(boolean argument, when given) from `path` on logind's `interface`
+  // ("Manager" or "Session"); the moment just before it went.
+  BusClock::time_point Send(const std::string& path, const std::string& interface,
+                            const std::string& member, std::optional<bool> argument);
+
+ private:
+  std::unique_ptr<UserScratchDir> dir_;
+  std::string address_;
+  std::string log_;
+  Child bus_;
+  sd_bus* connection_ = nullptr;
+};
+
+// dbus-monitor on a bus, for the calls that show a client is listening (the game's own
+// BecomeMonitor and AddMatch) before a test sends it anything.
+class BusWatch {
+ public:
+  // argv runs dbus-monitor (as the bus's user, on its address) with `rule`; waits until it is a
+  // monitor. Throws std::runtime_error, with its log, when it does not become one.
+  BusWatch(std::vector<std::string> argv, const EnvChanges& env, const std::string& logPath);
+  ~BusWatch();
+  // Waits until what it saw holds every one of `needles`; false after `limit`.
+  bool WaitFor(const std::vector<std::string>& needles, std::chrono::milliseconds limit) const;
+  std::string Seen() const;
+
+ private:
+  std::string log_;
+  Child monitor_;
+};
+
+// The stand-in locker (tools/grab_locker.cpp): started, heard the request, took its grabs.
+class GrabLocker {
+ public:
+  // Starts it with `arguments` as the account, in `env`, and waits until it listens. Throws
+  // std::runtime_error, with its log, when it does not.
+  GrabLocker(const LockerAccount& account, const std::vector<std::string>& arguments,
+             const EnvChanges& env, const std::string& logPath);
+  Child& process() { return locker_; }
+  const std::string& log() const { return log_; }
+  // From its log, once it has answered: when it heard the request, and when its pointer grab was
+  // answered and how ("ok", "refused"...).
+  std::optional<BusClock::time_point> Heard() const;
+  std::optional<BusClock::time_point> PointerAnswered(std::string* how) const;
+
+ private:
+  std::string log_;
+  Child locker_;
+};
+
+}  // namespace e2e
