@@ -59,6 +59,19 @@ std::string GrabLockerPath() {
   return (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "grab_locker").string();
 }
 
+// Starts argv and waits until its log holds `said` while it still runs; else throws `fault` with
+// the log's end.
+Child SpawnUntilSaid(const std::vector<std::string>& argv, const EnvChanges& env,
+                     const std::string& log, const std::string& said, const std::string& fault) {
+  Child child = Child::Spawn(argv, env, log);
+  PollUntil(Patience(),
+            [&] { return !child.Running() || ReadFile(log).find(said) != std::string::npos; });
+  if (!child.Running() || ReadFile(log).find(said) == std::string::npos) {
+    throw std::runtime_error(fault + "; its log:\n" + TailOfFile(log));
+  }
+  return child;
+}
+
 }  // namespace
 
 std::string SessionPath(const std::string& escapedId) {
@@ -116,16 +129,9 @@ BusClock::time_point StandInLogind::Send(const std::string& path, const std::str
 
 BusWatch::BusWatch(std::vector<std::string> argv, const EnvChanges& env, const std::string& logPath)
     : log_(logPath) {
-  monitor_ = Child::Spawn(argv, env, log_);
   // Becoming a monitor takes its name away, which is the last thing it hears of itself.
-  if (!PollUntil(Patience(),
-                 [&] {
-                   return !monitor_.Running() ||
-                          ReadFile(log_).find("member=NameLost") != std::string::npos;
-                 }) ||
-      !monitor_.Running()) {
-    throw std::runtime_error("dbus-monitor did not start watching; its log:\n" + TailOfFile(log_));
-  }
+  monitor_ =
+      SpawnUntilSaid(argv, env, log_, "member=NameLost", "dbus-monitor did not start watching");
 }
 
 BusWatch::~BusWatch() { monitor_.Stop(); }
@@ -148,16 +154,8 @@ GrabLocker::GrabLocker(const LockerAccount& account, const std::vector<std::stri
     : log_(logPath) {
   std::vector<std::string> argv = {GrabLockerPath()};
   argv.insert(argv.end(), arguments.begin(), arguments.end());
-  locker_ = Child::Spawn(AsUser(account, argv), env, log_);
-  if (!PollUntil(Patience(),
-                 [&] {
-                   return !locker_.Running() ||
-                          ReadFile(log_).find("listening") != std::string::npos;
-                 }) ||
-      !locker_.Running()) {
-    throw std::runtime_error("the stand-in locker did not start listening; its log:\n" +
-                             TailOfFile(log_));
-  }
+  locker_ = SpawnUntilSaid(AsUser(account, argv), env, log_, "listening",
+                           "the stand-in locker did not start listening");
 }
 
 std::optional<BusClock::time_point> GrabLocker::Heard() const {

@@ -21,6 +21,21 @@ bool PointerLocked(Session& game) {
   return PointerGrabbed(game.x().display());
 }
 
+namespace {
+
+// Waits until the pointer is held to the client area; the milliseconds since `since`, or -1.
+long MsUntilHeld(Session& game, LockClock::time_point since, std::string* seen) {
+  long ms = -1;
+  PollUntil(Patience(), [&] {
+    if (!HeldToClientArea(game, seen)) return false;
+    ms = MsSince(since);
+    return true;
+  });
+  return ms;
+}
+
+}  // namespace
+
 Child StartLocker(Session& game, const Locker& locker) {
   return Child::Spawn(locker.argv, GameEnvironment(DisplayString(game.x().display())),
                       game.Dir() + "/" + locker.name + ".log");
@@ -56,12 +71,8 @@ long ExpectTrapBackAfter(Session& game, Child& running, const Locker& locker,
   const LockClock::time_point unlock = LockClock::now();
   running.Stop();
   std::string seen;
-  long trapMs = -1;
-  const bool back = PollUntil(Patience(), [&] {
-    if (!HeldToClientArea(game, &seen)) return false;
-    trapMs = MsSince(unlock);
-    return true;
-  });
+  const long trapMs = MsUntilHeld(game, unlock, &seen);
+  const bool back = trapMs >= 0;
   EXPECT_TRUE(back) << "after " << locker.name << " " << what
                     << " ended the trap did not come back: " << seen;
   return trapMs;
@@ -167,12 +178,8 @@ long ExpectTrapBackAfterPassword(Session& game, MateScreensaver& saver, const st
     }
   }
   std::string seen;
-  long trapMs = -1;
-  const bool back = PollUntil(Patience(), [&] {
-    if (!HeldToClientArea(game, &seen)) return false;
-    trapMs = MsSince(unlock);
-    return true;
-  });
+  const long trapMs = MsUntilHeld(game, unlock, &seen);
+  const bool back = trapMs >= 0;
   Window focus = None;
   int revert = 0;
   XGetInputFocus(display, &focus, &revert);
