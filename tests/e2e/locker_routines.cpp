@@ -47,12 +47,14 @@ long ExpectLockedSince(Session& game, Child& running, const Locker& locker,
   Display* display = game.x().display();
   const std::string log = game.Dir() + "/" + locker.name + ".log";
   long lockedMs = -1;
-  const bool locked = PollUntil(Patience(), [&] {
-    if (!running.Running()) return false;
+  // A locker that has ended locks nothing: no use waiting on.
+  PollUntil(Patience(), [&] {
+    if (!running.Running()) return true;
     if (!KeyboardLocked(display) || !PointerLocked(game)) return false;
     lockedMs = MsSince(start);
     return true;
   });
+  const bool locked = lockedMs >= 0;
   EXPECT_TRUE(locked) << locker.name << " " << what << " did not lock: it "
                       << (running.Running() ? "runs without the keyboard" : "ended") << "\n"
                       << TailOfFile(log);
