@@ -248,7 +248,9 @@ void WatchLockRequests() {
   if (asked) return;
   asked = true;
   if (OnXwayland()) return;
-  Fl::add_timeout(0.0, Connect);  // after the check that took the trap, not within it
+  // Two turns of the loop: FLTK paints what is due between them, so the scene's first paint
+  // does not wait for libsystemd either.
+  Fl::add_timeout(0.0, [](void*) { Fl::add_timeout(0.0, Connect); });
 }
 
 int LockAskedMs() { return g_lockAskedAt ? platform::ElapsedMs(*g_lockAskedAt, NowMs()) : INT_MAX; }
