@@ -190,11 +190,12 @@ TEST_P(BusLockInstant, LockHoldsAndTheTrapComesBack) {
   const auto us = [&](const auto& at) -> long long {
     return at ? std::chrono::duration_cast<std::chrono::microseconds>(*at - from).count() : -1;
   };
+  // The locker asks for its grab the moment it hears: its grab's answer comes later than the ask.
   std::printf(
       "[ e2e ] lock margin | %s%s | message->release %lld us | message->grab %lld us | "
-      "grab %s\n",
+      "grab %s | locker heard %lld us\n",
       message.name.c_str(), message.logind ? "" : " (from the locker hearing it)", us(released),
-      us(grabbed), how == "ok" ? "ok" : "refused");
+      us(grabbed), how == "ok" ? "ok" : "refused", us(running.Heard()));
   EXPECT_EQ(how, "ok") << "the stand-in locker's pointer grab was refused: the game let go "
                        << (released ? "too late" : "never") << "\n"
                        << TailOfFile(running.log());
