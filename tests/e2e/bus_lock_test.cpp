@@ -45,12 +45,21 @@ std::ostream& operator<<(std::ostream& out, const BusMessage& m) { return out <<
 
 BusMessage Signal(std::string name, std::string path, std::string interface, std::string member,
                   std::optional<bool> argument = std::nullopt) {
-  return {std::move(name), true, std::move(path), std::move(interface), std::move(member),
-          argument,        {}};
+  BusMessage m;
+  m.name = std::move(name);
+  m.logind = true;
+  m.path = std::move(path);
+  m.interface = std::move(interface);
+  m.member = std::move(member);
+  m.argument = argument;
+  return m;
 }
 
 BusMessage Command(std::string name, std::vector<std::string> command) {
-  return {std::move(name), false, "", "", "", std::nullopt, std::move(command)};
+  BusMessage m;
+  m.name = std::move(name);
+  m.command = std::move(command);
+  return m;
 }
 
 // `method` (interface.member) called on `saver`'s object, as a desktop's lock menu calls it. No
