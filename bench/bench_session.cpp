@@ -90,7 +90,8 @@ void Density::Set(int scale) {
 }
 
 std::string Density::Apply(int scale) {
-  const std::string command = desktop::DensityCommand(scale, wine_);
+  const std::string command =
+      desktop::DensityCommand(scale, wine_, desktop::WineServerLife::Persistent);
   const auto status =
       desktop::RunToEnd({"/bin/sh", "-c", command}, env_, logPath_, std::chrono::seconds(30));
   if (!status) return "`" + command + "` did not end within 30 s";

@@ -9,11 +9,15 @@ std::string ScreenForScale(int scale) {
   return std::to_string(640 * scale) + "x" + std::to_string(512 * scale) + "x24";
 }
 
-std::string DensityCommand(int scale, bool wine) {
+std::string DensityCommand(int scale, bool wine, WineServerLife server) {
   const std::string dpi = std::to_string(96 * scale);
   if (wine) {
-    return "wine reg add 'HKCU\\Control Panel\\Desktop' /v LogPixels /t REG_DWORD /d " + dpi +
-           " /f";
+    const std::string set =
+        "wine reg add 'HKCU\\Control Panel\\Desktop' /v LogPixels /t REG_DWORD /d " + dpi + " /f";
+    if (server == WineServerLife::Persistent) return set;
+    // A server that ends with its programs refuses new ones while it shuts down and kills what
+    // reached it two seconds on: `reg`, and the program after it, each get a server of their own.
+    return "wineserver -w && " + set + " && wineserver -w";
   }
   if (scale == 1) return "xrdb -remove";
   return "printf 'Xft.dpi: " + dpi + "\\n' | xrdb -nocpp -merge";

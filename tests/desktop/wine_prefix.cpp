@@ -8,8 +8,9 @@ namespace desktop {
 
 EnvChanges WinePrefix::Variables() const {
   EnvChanges env = buildVariables_;
-  env.insert(
-      {{"WINEPREFIX", path_}, {"WINEDEBUG", "-all"}, {"WINEDLLOVERRIDES", "mscoree,mshtml="}});
+  env.insert({{"WINEPREFIX", path_},
+              {"WINEDEBUG", "-all,err+all"},
+              {"WINEDLLOVERRIDES", "mscoree,mshtml="}});
   return env;
 }
 

@@ -18,7 +18,9 @@ class WinePrefix {
 
   const std::string& path() const { return path_; }
   bool Empty() const { return path_.empty(); }
-  // The build's variables, WINEPREFIX, no debug output and no Mono or Gecko prompts.
+  // The build's variables, WINEPREFIX, no Mono or Gecko prompts, and of Wine's debug output its
+  // errors only: a start Wine ends itself (a display it cannot open ends the process with status 1)
+  // says why in the program's log.
   EnvChanges Variables() const;
   // `wineboot -i` with no display (no dialogs while the prefix is made), within 240 s; "" when
   // it worked, else what went wrong with the tail of its log.

@@ -32,6 +32,10 @@ std::vector<std::string> NonEmptyLines(const std::string& text) {
   return lines;
 }
 
+// These tests count the program's own lines: Wine's errors (about the very display that is
+// missing, or the desktop process it could not start) are left out.
+constexpr const char* kNoWineErrors = "-all";
+
 class WithoutADisplay : public ::testing::TestWithParam<NoDisplay> {};
 
 TEST_P(WithoutADisplay, TheGameFailsWithOneClearLine) {
@@ -40,6 +44,7 @@ TEST_P(WithoutADisplay, TheGameFailsWithOneClearLine) {
   const std::string log = dir + "/game.log";
   EnvChanges env = GameEnvironment("");
   env["DISPLAY"] = GetParam().display;
+  env["WINEDEBUG"] = kNoWineErrors;
   Child game = Child::SpawnShell(GetOptions().game, env, log);
   const auto status = game.WaitExit(Patience());
   game.Stop();
@@ -94,6 +99,7 @@ TEST_P(CommandLineWithoutADisplay, IsAnsweredOnTheRightStream) {
   const std::string log = dir + "/game.log";
   EnvChanges env = GameEnvironment("");
   env["DISPLAY"] = std::nullopt;
+  env["WINEDEBUG"] = kNoWineErrors;
   Child game =
       Child::SpawnShell(GetOptions().game + " " + c.arguments + " " + c.discarded, env, log);
   const auto status = game.WaitExit(Patience());
@@ -138,7 +144,8 @@ class JunkArguments : public ::testing::TestWithParam<Junk> {};
 
 TEST_P(JunkArguments, AreRefusedBeforeAnyWindow) {
   const Junk& junk = GetParam();
-  Session game(Surroundings{.windowManager = true, .env = {}, .arguments = junk.arguments});
+  Session game(Surroundings{
+      .windowManager = true, .env = {{"WINEDEBUG", kNoWineErrors}}, .arguments = junk.arguments});
   game.Launch();
   bool windowSeen = false;
   PollUntil(Patience(), [&] {
