@@ -48,6 +48,9 @@ if [ "$want_test" -eq 1 ]; then
     # A screen locker of the GTK kind (pointer and keyboard grabbed together, all or nothing),
     # run as an ordinary user on its own session bus; its command client asks it to lock.
     mate-screensaver dbus-daemon
+    # GNOME Shell as an X11 session's window manager and locker, and its org.gnome.ScreenSaver
+    # service (gjs), locking when the desktop asks over D-Bus.
+    gnome-shell gjs
     g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64
     python3-pefile
     # The desktop icons' generator (assets/), the screenshots' deflate (tests/desktop), and the

@@ -1,12 +1,9 @@
-// The bus is a dbus-daemon of the account's own, started here, so ending it by its pid ends it;
-// dbus-run-session would leave its daemon to this harness's kill. GSettings reads a keyfile in
+// The bus is a dbus-daemon of the account's own (session_bus.h). GSettings reads a keyfile in
 // the account's scratch directory, so the user's own settings are not touched.
 #include "mate_screensaver.h"
 
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
-#include <fcntl.h>
-#include <poll.h>
 #include <pwd.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -16,6 +13,7 @@
 
 #include "lock_probe.h"
 #include "polling.h"
+#include "session_bus.h"
 #include "x_input.h"
 
 namespace desktop {
@@ -32,21 +30,6 @@ constexpr const char* kSettings =
     "lock-enabled=true\n"
     "lock-delay=0\n"
     "mode='blank-only'\n";
-
-// Reads the first line the bus writes on fd (its address) within the limit; "" otherwise.
-std::string ReadLine(int fd, Child& writer) {
-  std::string line;
-  const auto deadline = std::chrono::steady_clock::now() + kStartLimit;
-  while (std::chrono::steady_clock::now() < deadline && writer.Running()) {
-    pollfd p{fd, POLLIN, 0};
-    if (poll(&p, 1, 100) <= 0) continue;
-    char c = 0;
-    if (read(fd, &c, 1) <= 0) break;
-    if (c == '\n') return line;
-    line += c;
-  }
-  return "";
-}
 
 std::string ClassName(Display* display, Window window) {
   XClassHint hint{};
@@ -131,26 +114,9 @@ MateScreensaver::MateScreensaver(const LockerAccount& account, const std::string
           {"XAUTHORITY", std::nullopt},
           {"DBUS_SESSION_BUS_ADDRESS", std::nullopt}};
 
-  int fds[2];
-  if (pipe2(fds, O_CLOEXEC) != 0) throw std::runtime_error("pipe2 failed");
-  const std::string busLog = logDir_ + "/session-bus.log";
-  try {
-    bus_ =
-        Child::Spawn(AsUser(account, {"dbus-daemon", "--session", "--nofork", "--print-address=3"}),
-                     env_, busLog, fds[1]);
-  } catch (...) {
-    close(fds[0]);
-    close(fds[1]);
-    throw;
-  }
-  close(fds[1]);
-  const std::string address = ReadLine(fds[0], bus_);
-  close(fds[0]);
-  if (address.empty()) {
-    throw std::runtime_error("the screensaver's session bus did not start; its log:\n" +
-                             TailOfFile(busLog));
-  }
-  env_["DBUS_SESSION_BUS_ADDRESS"] = address;
+  SessionBus bus = StartSessionBus(account, env_, logDir_ + "/session-bus.log");
+  bus_ = std::move(bus.daemon);
+  env_["DBUS_SESSION_BUS_ADDRESS"] = bus.address;
 
   saver_ = Child::Spawn(AsUser(account, {"mate-screensaver", "--no-daemon", "--debug"}), env_,
                         logDir_ + "/mate-screensaver.log");

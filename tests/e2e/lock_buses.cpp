@@ -78,8 +78,8 @@ std::string SessionPath(const std::string& escapedId) {
   return std::string(kLogindPath) + "/session/" + escapedId;
 }
 
-StandInLogind::StandInLogind(const LockerAccount& account, const std::string& logDir)
-    : log_(logDir + "/system-bus.log") {
+PrivateSystemBus::PrivateSystemBus(const LockerAccount& account, const std::string& logPath)
+    : log_(logPath) {
   dir_ = std::make_unique<UserScratchDir>(account);
   const std::string socket = dir_->path() + "/system_bus_socket";
   const std::string config = dir_->path() + "/system-bus.conf";
@@ -104,15 +104,24 @@ StandInLogind::StandInLogind(const LockerAccount& account, const std::string& lo
     throw std::runtime_error("the private system bus did not take a connection (" +
                              std::string(strerror(-failure)) + "); its log:\n" + TailOfFile(log_));
   }
-  if (const int r = sd_bus_request_name(connection_, kLogindName, 0); r < 0) {
-    throw std::runtime_error(std::string("owning ") + kLogindName + " failed: " + strerror(-r));
-  }
 }
 
-StandInLogind::~StandInLogind() {
+PrivateSystemBus::~PrivateSystemBus() {
   if (connection_) sd_bus_flush_close_unref(connection_);
   bus_.Stop();
 }
+
+sd_bus* PrivateSystemBus::Own(const char* name) {
+  if (const int r = sd_bus_request_name(connection_, name, 0); r < 0) {
+    throw std::runtime_error(std::string("owning ") + name + " failed: " + strerror(-r));
+  }
+  return connection_;
+}
+
+std::string PrivateSystemBus::Log() const { return TailOfFile(log_); }
+
+StandInLogind::StandInLogind(const LockerAccount& account, const std::string& logDir)
+    : bus_(account, logDir + "/system-bus.log"), connection_(bus_.Own(kLogindName)) {}
 
 BusClock::time_point StandInLogind::Send(const std::string& path, const std::string& interface,
                                          const std::string& member, std::optional<bool> argument) {

@@ -24,30 +24,46 @@ inline constexpr const char* kLogindPath = "/org/freedesktop/login1";
 std::string SessionPath(const std::string& escapedId);
 
 // A dbus-daemon of the test's own taking the system bus's place, its socket in a directory of
-// `account`'s so the game playing as that user reaches it, open to every user; the harness owns
-// org.freedesktop.login1 on it and sends logind's signals from there.
-class StandInLogind {
+// `account`'s so the game and the desktop playing as that user reach it, open to every user; the
+// harness's own connection to it owns the names of the services it stands in for.
+class PrivateSystemBus {
  public:
-  // Throws std::runtime_error, with the bus's log, when the bus does not start or the name is
-  // not the harness's.
-  StandInLogind(const LockerAccount& account, const std::string& logDir);
+  // Throws std::runtime_error, with the bus's log, when it does not take a connection.
+  PrivateSystemBus(const LockerAccount& account, const std::string& logPath);
   // Leaves the bus, then ends it by its pid.
-  ~StandInLogind();
-  StandInLogind(const StandInLogind&) = delete;
-  StandInLogind& operator=(const StandInLogind&) = delete;
+  ~PrivateSystemBus();
+  PrivateSystemBus(const PrivateSystemBus&) = delete;
+  PrivateSystemBus& operator=(const PrivateSystemBus&) = delete;
 
   // For DBUS_SYSTEM_BUS_ADDRESS.
   const std::string& Address() const { return address_; }
-  // Sends `member`(boolean argument, when given) from `path` on logind's `interface`
-  // ("Manager" or "Session"); the moment just before it went.
-  BusClock::time_point Send(const std::string& path, const std::string& interface,
-                            const std::string& member, std::optional<bool> argument);
+  // The harness's connection; `name` owned on it. Throws std::runtime_error when it cannot be.
+  sd_bus* Own(const char* name);
+  std::string Log() const;
 
  private:
   std::unique_ptr<UserScratchDir> dir_;
   std::string address_;
   std::string log_;
   Child bus_;
+  sd_bus* connection_ = nullptr;
+};
+
+// The harness standing in for logind on a private system bus: it owns org.freedesktop.login1
+// and sends logind's signals from there.
+class StandInLogind {
+ public:
+  StandInLogind(const LockerAccount& account, const std::string& logDir);
+
+  // For DBUS_SYSTEM_BUS_ADDRESS.
+  const std::string& Address() const { return bus_.Address(); }
+  // Sends `member`(boolean argument, when given) from `path` on logind's `interface`
+  // ("Manager" or "Session"); the moment just before it went.
+  BusClock::time_point Send(const std::string& path, const std::string& interface,
+                            const std::string& member, std::optional<bool> argument);
+
+ private:
+  PrivateSystemBus bus_;
   sd_bus* connection_ = nullptr;
 };
 

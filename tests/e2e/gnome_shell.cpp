@@ -1,0 +1,242 @@
+// The stand-in GDM speaks through libsystemd's sd-bus on a thread of its own, which alone touches
+// its connection once it owns the name; an eventfd wakes it to stop. Both buses are plain
+// dbus-daemons: the system one with a configuration that lets every user in (the stand-in is the
+// harness's, the shell the account's), the session one the account's own, which starts the
+// shell's org.gnome.ScreenSaver service (gjs) on the first call as a desktop's bus does.
+#include "gnome_shell.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pwd.h>
+#include <sys/eventfd.h>
+#include <sys/wait.h>
+#include <systemd/sd-bus.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+
+#include "lock_probe.h"
+#include "options.h"
+#include "polling.h"
+#include "session_bus.h"
+
+namespace e2e {
+namespace {
+
+constexpr auto kStartLimit = std::chrono::seconds(60);  // llvmpipe on a busy machine
+constexpr const char* kSeatDir = "/run/systemd/seats";
+constexpr const char* kShieldName = "org.gnome.Shell.ScreenShield";
+constexpr const char* kSaverName = "org.gnome.ScreenSaver";
+constexpr const char* kSaverPath = "/org/gnome/ScreenSaver";
+constexpr const char* kStarted = "GNOME Shell started at";
+
+bool OnPath(const std::string& program) {
+  const char* path = getenv("PATH");
+  std::string dirs = path ? path : "/usr/bin:/bin";
+  for (std::size_t start = 0; start <= dirs.size();) {
+    const std::size_t end = std::min(dirs.find(':', start), dirs.size());
+    if (access((dirs.substr(start, end - start) + "/" + program).c_str(), X_OK) == 0) return true;
+    start = end + 1;
+  }
+  return false;
+}
+
+// GDM's manager as the shell asks it: its version, and the session's registration.
+int Version(sd_bus*, const char*, const char*, const char*, sd_bus_message* reply, void*,
+            sd_bus_error*) {
+  return sd_bus_message_append(reply, "s", "43.0");
+}
+int RegisterSession(sd_bus_message* call, void*, sd_bus_error*) {
+  return sd_bus_reply_method_return(call, "");
+}
+const sd_bus_vtable kManager[] = {
+    SD_BUS_VTABLE_START(0),
+    SD_BUS_PROPERTY("Version", "s", Version, 0, SD_BUS_VTABLE_PROPERTY_CONST),
+    SD_BUS_METHOD("RegisterSession", "a{sv}", "", RegisterSession, 0), SD_BUS_VTABLE_END};
+
+}  // namespace
+
+std::string GnomeShell::WhyNot() {
+  for (const char* program : {"gnome-shell", "gjs", "dbus-send", "dbus-daemon"}) {
+    if (!OnPath(program)) {
+      return std::string("no ") + program +
+             ": apt-get install --no-install-recommends gnome-shell gjs dbus-bin dbus-daemon";
+    }
+  }
+  if (access(kSeatDir, F_OK) != 0 && geteuid() != 0) {
+    return std::string("GNOME Shell offers its lock only with ") + kSeatDir +
+           ", and only root makes it";
+  }
+  return "";
+}
+
+GnomeShell::GnomeShell(const LockerAccount& account, Display* display, const std::string& logDir)
+    : account_(account), logDir_(logDir) {
+  std::error_code ignored;
+  std::filesystem::create_directories(kSeatDir, ignored);
+  scratch_ = std::make_unique<UserScratchDir>(account);
+  const passwd* entry = getpwuid(account.uid);
+  env_ = {{"DISPLAY", std::string(DisplayString(display))},
+          {"HOME", entry ? entry->pw_dir : scratch_->path()},
+          {"USER", account.name},
+          {"LOGNAME", account.name},
+          {"XDG_RUNTIME_DIR", scratch_->MakeSubdir("runtime")},
+          {"XDG_CONFIG_HOME", scratch_->MakeSubdir("config")},
+          {"XDG_CACHE_HOME", scratch_->MakeSubdir("cache")},
+          {"XDG_DATA_HOME", scratch_->MakeSubdir("data")},
+          {"XDG_SESSION_TYPE", "x11"},
+          {"XDG_CURRENT_DESKTOP", "GNOME"},
+          {"XDG_SESSION_ID", "1"},
+          {"GSETTINGS_BACKEND", "keyfile"},
+          {"LIBGL_ALWAYS_SOFTWARE", "1"},
+          {"NO_AT_BRIDGE", "1"},
+          {"XAUTHORITY", std::nullopt},
+          {"DBUS_SESSION_BUS_ADDRESS", std::nullopt}};
+
+  // The private system bus and the stand-in GDM on it.
+  systemBus_ = std::make_unique<PrivateSystemBus>(account, logDir_ + "/system-bus.log");
+  gdm_ = systemBus_->Own("org.gnome.DisplayManager");
+  if (const int r = sd_bus_add_object_vtable(gdm_, nullptr, "/org/gnome/DisplayManager/Manager",
+                                             "org.gnome.DisplayManager.Manager", kManager, nullptr);
+      r < 0) {
+    throw std::runtime_error(std::string("the stand-in GDM's object failed: ") + strerror(-r));
+  }
+  wake_ = eventfd(0, EFD_CLOEXEC);
+  gdmThread_ = std::thread([this] { ServeDisplayManager(); });
+  env_["DBUS_SYSTEM_BUS_ADDRESS"] = systemBus_->Address();
+
+  // The account's session bus.
+  SessionBus bus = StartSessionBus(account, env_, logDir_ + "/session-bus.log");
+  sessionBus_ = std::move(bus.daemon);
+  env_["DBUS_SESSION_BUS_ADDRESS"] = bus.address;
+
+  shell_ = Child::Spawn(AsUser(account, {"gnome-shell", "--x11", "--replace"}), env_,
+                        logDir_ + "/gnome-shell.log");
+  // Started: its start-up overview has run (it is logged once that is up) and the shield
+  // answers.
+  const bool started = PollUntil(
+      kStartLimit,
+      [&] {
+        if (!shell_.Running()) return true;
+        return ReadFile(logDir_ + "/gnome-shell.log").find(kStarted) != std::string::npos &&
+               Active().has_value();
+      },
+      std::chrono::milliseconds(200));
+  if (!started || !shell_.Running()) {
+    throw std::runtime_error("gnome-shell did not start within " +
+                             std::to_string(kStartLimit.count()) + " s\n" + Logs());
+  }
+  // The start-up overview holds the keyboard and pointer; closed as a user's Escape closes it.
+  Ask({"--dest=org.gnome.Shell", "/org/gnome/Shell", "org.freedesktop.DBus.Properties.Set",
+       "string:org.gnome.Shell", "string:OverviewActive", "variant:boolean:false"});
+  const bool free = PollUntil(
+      Patience(),
+      [&] {
+        const auto overview = Ask({"--dest=org.gnome.Shell", "/org/gnome/Shell",
+                                   "org.freedesktop.DBus.Properties.Get", "string:org.gnome.Shell",
+                                   "string:OverviewActive"});
+        return overview && overview->find("boolean false") != std::string::npos &&
+               !KeyboardLocked(display);
+      },
+      std::chrono::milliseconds(100));
+  if (!free) {
+    throw std::runtime_error("gnome-shell's start-up overview did not close\n" + Logs());
+  }
+  // The session bus starts org.gnome.ScreenSaver (gjs) on the first call to it, and a call that
+  // arrives before the service's own proxy to the shell is ready fails: on a desktop the service
+  // has been up since the session began. Started here, and asked until it answers.
+  const bool serviceUp = PollUntil(
+      Patience(),
+      [&] {
+        const auto reply = Ask(
+            {std::string("--dest=") + kSaverName, kSaverPath, "org.gnome.ScreenSaver.GetActive"});
+        return reply && reply->find("boolean false") != std::string::npos;
+      },
+      std::chrono::milliseconds(100));
+  if (!serviceUp) {
+    throw std::runtime_error("org.gnome.ScreenSaver did not answer GetActive\n" + Logs());
+  }
+}
+
+GnomeShell::~GnomeShell() {
+  shell_.Stop();
+  sessionBus_.Stop();  // its services (gjs) end with their bus
+  if (gdmThread_.joinable()) {
+    stop_ = true;
+    const uint64_t one = 1;
+    if (write(wake_, &one, sizeof one) < 0) {
+    }
+    gdmThread_.join();
+  }
+  if (wake_ >= 0) close(wake_);
+  systemBus_.reset();
+}
+
+void GnomeShell::ServeDisplayManager() {
+  while (!stop_) {
+    const int r = sd_bus_process(gdm_, nullptr);
+    if (r < 0) return;
+    if (r > 0) continue;
+    int timeoutMs = -1;
+    uint64_t until = 0;
+    if (sd_bus_get_timeout(gdm_, &until) > 0 && until != UINT64_MAX) {
+      timespec now{};
+      clock_gettime(CLOCK_MONOTONIC, &now);
+      const uint64_t nowUs = now.tv_sec * 1000000ull + now.tv_nsec / 1000;
+      timeoutMs = until > nowUs ? static_cast<int>((until - nowUs + 999) / 1000) : 0;
+    }
+    pollfd fds[2] = {{sd_bus_get_fd(gdm_), static_cast<short>(sd_bus_get_events(gdm_)), 0},
+                     {wake_, POLLIN, 0}};
+    poll(fds, 2, timeoutMs);
+  }
+}
+
+std::optional<std::string> GnomeShell::Ask(const std::vector<std::string>& dbusSendArgs) {
+  std::vector<std::string> argv = {"dbus-send", "--session", "--print-reply",
+                                   "--reply-timeout=5000"};
+  argv.insert(argv.end(), dbusSendArgs.begin(), dbusSendArgs.end());
+  const std::string log = logDir_ + "/gnome-shell-asked.log";
+  const auto before = ReadFile(log).size();
+  const auto status = RunToEnd(AsUser(account_, argv), env_, log, std::chrono::seconds(10));
+  if (!status || !WIFEXITED(*status) || WEXITSTATUS(*status) != 0) return std::nullopt;
+  return ReadFile(log).substr(before);
+}
+
+bool GnomeShell::Call(const std::string& member, const std::vector<std::string>& args) {
+  std::vector<std::string> argv = {"dbus-send",          "--session",
+                                   "--type=method_call", std::string("--dest=") + kSaverName,
+                                   kSaverPath,           std::string(kSaverName) + "." + member};
+  argv.insert(argv.end(), args.begin(), args.end());
+  const auto status = RunToEnd(AsUser(account_, argv), env_, logDir_ + "/gnome-shell-calls.log",
+                               std::chrono::seconds(10));
+  return status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0;
+}
+
+std::optional<bool> GnomeShell::Active() {
+  // The shell's own name: asking org.gnome.ScreenSaver would start its service here.
+  const auto reply =
+      Ask({std::string("--dest=") + kShieldName, kSaverPath, "org.gnome.ScreenSaver.GetActive"});
+  if (!reply) return std::nullopt;
+  if (reply->find("boolean true") != std::string::npos) return true;
+  if (reply->find("boolean false") != std::string::npos) return false;
+  return std::nullopt;
+}
+
+bool GnomeShell::Locked(Display* display) {
+  return KeyboardLocked(display) && Active().value_or(false);
+}
+
+bool GnomeShell::Running() { return shell_.Running(); }
+
+std::string GnomeShell::Logs() const {
+  return "gnome-shell's log:\n" + TailOfFile(logDir_ + "/gnome-shell.log", 4000) +
+         "\nits calls' log:\n" + TailOfFile(logDir_ + "/gnome-shell-calls.log") +
+         "\nits session bus's log:\n" + TailOfFile(logDir_ + "/session-bus.log") +
+         "\nthe system bus's log:\n" + TailOfFile(logDir_ + "/system-bus.log");
+}
+
+}  // namespace e2e
