@@ -12,12 +12,16 @@ std::string ScreenForScale(int scale) {
 std::string DensityCommand(int scale, bool wine, WineServerLife server) {
   const std::string dpi = std::to_string(96 * scale);
   if (wine) {
-    const std::string set =
-        "wine reg add 'HKCU\\Control Panel\\Desktop' /v LogPixels /t REG_DWORD /d " + dpi + " /f";
-    if (server == WineServerLife::Persistent) return set;
+    if (server == WineServerLife::Persistent) {
+      return "wine reg add 'HKCU\\Control Panel\\Desktop' /v LogPixels /t REG_DWORD /d " + dpi +
+             " /f";
+    }
     // A server that ends with its programs refuses new ones while it shuts down and kills what
     // reached it two seconds on: `reg`, and the program after it, each get a server of their own.
-    return "wineserver -w && " + set + " && wineserver -w";
+    // One shell for the three, as the command may be run as `sh -c "exec <command>"`.
+    return "sh -c 'wineserver -w && wine reg add \"HKCU\\Control Panel\\Desktop\" /v LogPixels "
+           "/t REG_DWORD /d " +
+           dpi + " /f && wineserver -w'";
   }
   if (scale == 1) return "xrdb -remove";
   return "printf 'Xft.dpi: " + dpi + "\\n' | xrdb -nocpp -merge";
