@@ -53,10 +53,10 @@ if [ "$want_test" -eq 1 ]; then
     gnome-shell gjs
     g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64
     python3-pefile
-    # The desktop icons' generator (assets/), the screenshots' deflate (tests/desktop), and the
+    # The desktop icons' generator (assets/) and the tests' screenshots (tests/desktop), and the
     # package checks' tools: Debian's checkers, man, and debootstrap for the clean root the .deb
     # is installed into.
-    libpng-dev zlib1g-dev
+    libpng-dev
     lintian desktop-file-utils appstream man-db debootstrap
     # The tree's formatting check (scripts/check-format.sh).
     clang-format
