@@ -48,8 +48,12 @@ int g_nextTake = 0;
 constexpr int kTakesInside = 2;
 int g_takesInside = 0;
 
+// Xwayland 23.1 and later answer for an extension of their own, XWAYLAND, which no other X server
+// has. Earlier ones have none; theirs is told by its RandR outputs' names, XWAYLAND<n> (later
+// versions name their outputs after the compositor's: Meta-0 under mutter, Virtual-0 under kwin).
 bool AskXwayland() {
-  int eventBase = 0, errorBase = 0;
+  int opcode = 0, eventBase = 0, errorBase = 0;
+  if (XQueryExtension(fl_display, "XWAYLAND", &opcode, &eventBase, &errorBase)) return true;
   if (!XRRQueryExtension(fl_display, &eventBase, &errorBase)) return false;
   XRRScreenResources* resources =
       XRRGetScreenResourcesCurrent(fl_display, DefaultRootWindow(fl_display));

@@ -3,7 +3,8 @@
 
 namespace zelkoria::x11 {
 
-// Whether the display is Xwayland: its RandR outputs are named XWAYLAND<n>. Asked once.
+// Whether the display is Xwayland: it has the XWAYLAND extension (Xwayland 23.1 on) or RandR
+// outputs named XWAYLAND<n> (before). Asked once.
 bool OnXwayland();
 // Called after a confinement was taken on a new confine window: on Xwayland, takes it once more
 // when the compositor has settled Form1 on screen, again a moment after each time the pointer
