@@ -30,7 +30,8 @@ struct Metric {
 // A figure every run takes, with its name in the tables.
 struct Figure {
   const char* name;
-  double RunFigures::*field;
+  using Field = double RunFigures::*;
+  Field field;
 };
 inline constexpr Figure kTrap{"time to trap (ms)", &RunFigures::trapMs};
 inline constexpr Figure kTrapCpu{"CPU time to trap (ms)", &RunFigures::trapCpuMs};

@@ -1,18 +1,35 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds both programs and the packages, and runs every test: the
 # core's unit tests, the assets and Windows resources checks, the end-to-end tests of both
-# programs (the Windows one under Wine), each under its own private Xvfb, and the packages'
-# checks (the .deb installed into a clean Debian root, played and purged); last, that every path
-# the README and docs/ name exists and that every C++ file is as clang-format makes it.
+# programs (the Windows one under Wine), each under its own private Xvfb, the Wayland tests under
+# headless compositors, and the packages' checks (the .deb installed into a clean Debian root of
+# this machine's release, played and purged); last, that every path the README and docs/ name
+# exists and that every C++ file is as clang-format makes it.
+#   scripts/test.sh             all of it
+#   scripts/test.sh --programs  only both programs' builds and their tests (unit, assets, Windows
+#                               resources, e2e on Xvfb and under Wine, Wayland): what CI runs
+#                               again on a clean root of the other Debian release
 set -euo pipefail
 cd "$(dirname "$0")/.."
+programs_only=0
+case "${1:-}" in
+  "") ;;
+  --programs) programs_only=1 ;;
+  *) echo "usage: scripts/test.sh [--programs]" >&2; exit 2 ;;
+esac
+echo "[ test ] Debian $(cat /etc/debian_version) ($(. /etc/os-release && echo "$VERSION_CODENAME"))"
 scripts/install-deps.sh --test
 
 scripts/build-all.sh
-scripts/package.sh
-ctest --preset linux -j2
+if [ "$programs_only" -eq 1 ]; then
+  ctest --preset linux -j2 -LE package
+else
+  scripts/package.sh
+  ctest --preset linux -j2
+fi
 # Which Windows build the Wine tests played, and why (CTest keeps passing tests' output here).
 grep -h '^\[ e2e \] \(playing\|i3lock\|lock \)' build/linux/Testing/Temporary/LastTest.log || true
+[ "$programs_only" -eq 1 ] && exit 0
 
 # The Linux program and its tests again, under AddressSanitizer and UndefinedBehaviorSanitizer
 # (the Wine run has nothing of ours to instrument).

@@ -59,14 +59,23 @@ Rect XProbe::Screen() const {
 
 Atom XProbe::AtomNamed(const char* name) const { return XInternAtom(display_, name, False); }
 
+// A frame that carries its client's title (mutter 48's, drawn by a client of its own) is not
+// the client: of a titled window and titled windows inside it, the innermost count.
 std::vector<Window> XProbe::ViewableWindowsTitled(std::string_view title) const {
   std::vector<Window> found;
-  std::function<void(Window)> walk = [&](Window window) {
+  std::function<bool(Window)> walk = [&](Window window) {
+    bool any = false;
     for (Window child : Children(display_, window)) {
       if (!ViewableWindow(display_, child)) continue;
-      if (Titled(child, title)) found.push_back(child);
-      walk(child);
+      const std::size_t at = found.size();
+      const bool inside = walk(child);
+      if (Titled(child, title)) {
+        if (!inside) found.insert(found.begin() + static_cast<std::ptrdiff_t>(at), child);
+        any = true;
+      }
+      any = any || inside;
     }
+    return any;
   };
   walk(root());
   return found;

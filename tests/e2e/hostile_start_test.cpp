@@ -45,8 +45,8 @@ void ReleaseAndTimeTheTrap(Session& game, std::chrono::milliseconds limit, const
   UngrabPointer(game.x().display());
   const auto released = std::chrono::steady_clock::now();
   Point read;
-  const bool trapped = PollUntil(
-      limit, [&] { return game.PointerConfined(&read); }, std::chrono::milliseconds(10));
+  const auto confined = [&] { return game.PointerConfined(&read); };
+  const bool trapped = PollUntil(limit, confined, std::chrono::milliseconds(10));
   const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(
       std::chrono::steady_clock::now() - released);
   std::cout << "[ e2e ] release of another client's grab (" << how << "): the "

@@ -111,9 +111,9 @@ TEST_F(LockWhileTrapped, OnlyAScreenSizedWindowAboveFormOneCountsAsALock) {
 
   XRaiseWindow(display, cover);
   XSync(display, False);
-  EXPECT_TRUE(PollUntil(Patience(), [&] {
-    return game().WarpAndRead({0, 0}) == Point{0, 0};
-  })) << "a screen-sized window raised over Form1 did not free the pointer";
+  const auto freed = [&] { return game().WarpAndRead({0, 0}) == Point{0, 0}; };
+  EXPECT_TRUE(PollUntil(Patience(), freed))
+      << "a screen-sized window raised over Form1 did not free the pointer";
   XLowerWindow(display, cover);
   XSync(display, False);
   EXPECT_TRUE(PollUntil(Patience(), [&] { return HeldToClientArea(game(), &seen); }))

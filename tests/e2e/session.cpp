@@ -295,9 +295,8 @@ bool Session::PointerConfinedAfterFocusMove(Point* readBack) {
 
 bool Session::PointerFreed(Point* readBack) {
   Point read;
-  const bool freed = PollUntil(Patience(), [&] {
-    return (read = WarpAndRead({0, 0})) == Point{0, 0};
-  });
+  const auto atCorner = [&] { return (read = WarpAndRead({0, 0})) == Point{0, 0}; };
+  const bool freed = PollUntil(Patience(), atCorner);
   if (readBack) *readBack = read;
   return freed;
 }

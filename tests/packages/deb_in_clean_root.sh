@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# A new user's machine, end to end: installs the .deb into a clean Debian 12 root with apt-get (so
-# its dependencies come from Debian's mirror), checks `man 6 zelkoria` and the menu's icon, plays
-# the installed game started by its desktop entry's Exec line (zelkoria_e2e on its own Xvfb, the
-# game reaching it through X's abstract socket), then purges the package and checks that none of
-# its files is left. Needs root and the mirror.
+# A new user's machine, end to end: installs the .deb into a clean Debian root of this machine's
+# release (12 or 13) with apt-get (so its dependencies come from Debian's mirror), checks
+# `man 6 zelkoria` and the menu's icon, plays the installed game started by its desktop entry's
+# Exec line (zelkoria_e2e on its own Xvfb, the game reaching it through X's abstract socket), then
+# purges the package and checks that none of its files is left. Needs root and the mirror.
 #   deb_in_clean_root.sh <zelkoria.deb> <zelkoria_e2e>
 # The machine is not changed: the root is a throwaway copy of a base root kept in /tmp (made once,
 # about a minute), and only /proc is mounted into it.
@@ -17,8 +17,9 @@ for tool in debootstrap dpkg-deb chroot; do
 done
 
 app_id=io.github.zelkoria.Zelkoria
-base=/tmp/zelkoria-clean-root     # minbase bookworm with man-db, as a desktop user has it
-debs=/tmp/zelkoria-clean-root-debs  # what apt downloaded, kept so later runs skip the download
+suite=$(. /etc/os-release && echo "$VERSION_CODENAME")  # the release the .deb was built on
+base=/tmp/zelkoria-clean-root-$suite     # minbase with man-db, as a desktop user has it
+debs=/tmp/zelkoria-clean-root-$suite-debs  # what apt downloaded, kept so later runs skip the download
 
 say() { echo "[ deb ] $*"; }
 fail() { echo "[ deb ] FAILED: $*" >&2; exit 1; }
@@ -42,11 +43,14 @@ flock 9
 if [ ! -x "$base/bin/bash" ]; then
   say "making the base root $base (once)"
   remove_root "$base.tmp"
-  debootstrap --variant=minbase --include=man-db bookworm "$base.tmp" http://deb.debian.org/debian \
+  debootstrap --variant=minbase --include=man-db "$suite" "$base.tmp" http://deb.debian.org/debian \
     >"$base.log" 2>&1 || { tail -20 "$base.log" >&2; fail "debootstrap (log: $base.log)"; }
-  if [ -f /etc/apt/sources.list.d/debian.sources ]; then  # the host's suites: updates and security too
+  # The host's suites, updates and security too, in whichever form it keeps them.
+  if [ -f /etc/apt/sources.list.d/debian.sources ]; then
     rm -f "$base.tmp/etc/apt/sources.list"
     cp /etc/apt/sources.list.d/debian.sources "$base.tmp/etc/apt/sources.list.d/"
+  elif [ -s /etc/apt/sources.list ]; then
+    cp /etc/apt/sources.list "$base.tmp/etc/apt/sources.list"
   fi
   mv "$base.tmp" "$base"
 fi

@@ -51,7 +51,7 @@ std::string CommandOf(int pid) {
 void LetEveryoneWriteX11Sockets() {
   if (geteuid() != 0) return;
   mkdir("/tmp/.X11-unix", 01777);
-  struct stat info {};
+  struct stat info = {};
   if (stat("/tmp/.X11-unix", &info) == 0 && (info.st_mode & 01777) != 01777) {
     chmod("/tmp/.X11-unix", 01777);
   }

@@ -71,9 +71,11 @@ void PointerButton(void*, wl_pointer*, uint32_t, uint32_t, uint32_t button, uint
 }
 void PointerAxis(void*, wl_pointer*, uint32_t, uint32_t, wl_fixed_t) {}
 // Bound at version 3: no frame or axis detail events come.
-const wl_pointer_listener kPointerListener = {
-    PointerEnter, PointerLeave, PointerMotion, PointerButton, PointerAxis,
-    nullptr,      nullptr,      nullptr,       nullptr,       nullptr};
+const wl_pointer_listener kPointerListener = {.enter = PointerEnter,
+                                              .leave = PointerLeave,
+                                              .motion = PointerMotion,
+                                              .button = PointerButton,
+                                              .axis = PointerAxis};
 
 void SeatCapabilities(void* data, wl_seat* seat, uint32_t capabilities) {
   auto& o = *static_cast<Observer*>(data);
