@@ -164,11 +164,14 @@ class DesktopEntry(unittest.TestCase):
 class Metainfo(unittest.TestCase):
     def test_validates_with_only_the_id_note(self):
         # The one pedantic note is on the capital Z of the id the desktop entry is named after.
+        # AppStream before 1.0 (Debian 12) does not know <developer> yet, which replaced
+        # <developer_name>, and says so in a note of its own.
         result = run("appstreamcli", "validate", "--no-net", "--pedantic", "--no-color",
                      unpacked(f"usr/share/metainfo/{APP_ID}.metainfo.xml"))
         self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
         issues = [line for line in result.stdout.splitlines() if re.match(r"[EWIP]: ", line)]
-        self.assertEqual([i for i in issues if "cid-contains-uppercase-letter" not in i], [],
+        expected = ("cid-contains-uppercase-letter", "unknown-tag developer")
+        self.assertEqual([i for i in issues if not any(e in i for e in expected)], [],
                          result.stdout)
 
     def test_release_licence_and_launchable(self):
