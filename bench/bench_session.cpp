@@ -28,8 +28,8 @@ ScratchDir::~ScratchDir() {
 bool WineSession::Start(const std::string& prefix, const std::string& scratchDir,
                         const desktop::EnvChanges& buildVariables, const std::string& displayName,
                         const std::string& keeper) {
-  prefix_ =
-      desktop::WinePrefix(prefix.empty() ? scratchDir + "/wineprefix" : prefix, buildVariables);
+  prefix_ = desktop::WinePrefix(prefix.empty() ? scratchDir + "/wineprefix" : prefix,
+                                scratchDir + "/runtime", buildVariables);
   displayName_ = displayName;
   logPath_ = scratchDir + "/wine.log";
   std::error_code error;

@@ -4,13 +4,30 @@
 
 #include <sys/wait.h>
 
+#include <filesystem>
+#include <utility>
+
 namespace desktop {
+
+WinePrefix::WinePrefix(std::string path, std::string runtimeDir, EnvChanges buildVariables)
+    : path_(std::move(path)),
+      runtimeDir_(std::move(runtimeDir)),
+      buildVariables_(std::move(buildVariables)) {
+  // A desktop session's runtime dir is its user's alone; without one, Wine 10's Wayland probe
+  // prints an error line of libwayland's into the program's stderr.
+  namespace fs = std::filesystem;
+  std::error_code error;
+  fs::create_directories(runtimeDir_, error);
+  fs::permissions(runtimeDir_, fs::perms::owner_all, fs::perm_options::replace, error);
+}
 
 EnvChanges WinePrefix::Variables() const {
   EnvChanges env = buildVariables_;
   env.insert({{"WINEPREFIX", path_},
               {"WINEDEBUG", "-all,err+all"},
-              {"WINEDLLOVERRIDES", "mscoree,mshtml="}});
+              {"WINEDLLOVERRIDES", "mscoree,mshtml="},
+              {"XDG_RUNTIME_DIR", runtimeDir_},
+              {"WAYLAND_DISPLAY", std::nullopt}});
   return env;
 }
 

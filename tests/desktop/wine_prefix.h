@@ -3,7 +3,6 @@
 #pragma once
 
 #include <string>
-#include <utility>
 
 #include "process.h"
 
@@ -12,15 +11,16 @@ namespace desktop {
 class WinePrefix {
  public:
   WinePrefix() = default;
-  // buildVariables: what the chosen build needs (WineBuild::env in wine_build.h).
-  WinePrefix(std::string path, EnvChanges buildVariables)
-      : path_(std::move(path)), buildVariables_(std::move(buildVariables)) {}
+  // buildVariables: what the chosen build needs (WineBuild::env in wine_build.h). runtimeDir, made
+  // here (0700) if missing, is the XDG_RUNTIME_DIR of every Wine command.
+  WinePrefix(std::string path, std::string runtimeDir, EnvChanges buildVariables);
 
   const std::string& path() const { return path_; }
   bool Empty() const { return path_.empty(); }
   // The build's variables, WINEPREFIX, no Mono or Gecko prompts, and of Wine's debug output its
   // errors only: a start Wine ends itself (a display it cannot open ends the process with status 1)
-  // says why in the program's log.
+  // says why in the program's log. A runtime dir of its own and no WAYLAND_DISPLAY, as in an X11
+  // session: Wine 10 tries Wayland when X fails, and never reaches the machine's compositor.
   EnvChanges Variables() const;
   // `wineboot -i` with no display (no dialogs while the prefix is made), within 240 s; "" when
   // it worked, else what went wrong with the tail of its log.
@@ -31,6 +31,7 @@ class WinePrefix {
 
  private:
   std::string path_;
+  std::string runtimeDir_;
   EnvChanges buildVariables_;
 };
 

@@ -241,6 +241,16 @@ std::string XProbe::DescribeWindows() const {
   walk(root(), 0);
   out << "\n  " << Children(display_, root()).size() << " top-level windows in all";
   out << "\n  pointer at " << Pointer() << ", active window 0x" << std::hex << ActiveWindow();
+  // Wine 10 confines the pointer only while the X focus is on one of the program's windows.
+  Window focus = None;
+  int revert = 0;
+  XGetInputFocus(display_, &focus, &revert);
+  out << ", input focus ";
+  if (focus == None || focus == PointerRoot) {
+    out << (focus == None ? "None" : "PointerRoot");
+  } else {
+    out << "0x" << focus;
+  }
   return out.str();
 }
 

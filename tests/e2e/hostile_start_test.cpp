@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "harness.h"
+#include "run_environment.h"
 #include "x_input.h"
 
 namespace e2e {
@@ -123,9 +124,25 @@ TEST_P(PointerHeldLong, TheGameStillPlaysAndItsWayOutEndsIt) {
 INSTANTIATE_TEST_SUITE_P(WaysOut, PointerHeldLong, ::testing::ValuesIn(kWaysOut),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Wine 10.0 makes the X grab behind a clip only while the X input focus is on one of the
+// program's windows (it reports the clip set all the same), and has no way to ask a window manager
+// for that focus: it sends no _NET_ACTIVE_WINDOW, and sets the focus itself only for windows no
+// manager handles. A bare server's focus is PointerRoot, and openbox started late focuses none of
+// the windows already there, so the game is held only once the player clicks it. Wine 8 grabs
+// wherever the focus is.
+bool WineGrabsOnlyWithTheFocus() {
+  const std::string& version = WineVersion();
+  return GetOptions().wine && version.substr(0, version.find(' ')) == "wine-10.0";
+}
+
 // The game maps Form1 on a bare server; openbox arrives a second later and frames it. Wherever
 // Form1 then sits, the pointer is held to its client area, every corner of which stays reachable.
 TEST(LateWindowManager, TheGameIsTrappedInItsFramedClientAreaAndPlays) {
+  if (WineGrabsOnlyWithTheFocus()) {
+    GTEST_SKIP() << WineVersion() << " holds the pointer only while one of the game's windows has "
+                 << "the X input focus, and cannot ask a window manager for it; openbox started "
+                 << "after the game focuses none of the windows already there";
+  }
   Session game(Surroundings{.windowManager = false, .env = {}, .arguments = {}});
   game.Start();
   std::this_thread::sleep_for(1s);

@@ -2,6 +2,7 @@
 // their own, so nothing on disk is shared between two runs.
 #include "run_environment.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -19,7 +20,8 @@ std::string g_runDir;
 std::string g_setupError;
 WinePrefix g_prefix;
 EnvChanges g_buildVariables;
-std::string g_exe;  // the Zelkoria.exe the run plays
+std::string g_exe;          // the Zelkoria.exe the run plays
+std::string g_wineVersion;  // what `wine --version` said
 
 // Picks the build this machine can play and says which, once, at the top of the run's output.
 bool ChooseBuild() {
@@ -37,8 +39,18 @@ bool ChooseBuild() {
   return true;
 }
 
+// Which Wine plays it, said on the next line: what Wine does differs between versions.
+void ReadWineVersion() {
+  const std::string log = g_runDir + "/wine-version.log";
+  RunToEnd({"wine", "--version"}, g_buildVariables, log, std::chrono::seconds(20));
+  const std::string said = ReadFile(log);
+  g_wineVersion = said.substr(0, said.find('\n'));
+  std::cout << "[ e2e ] " << (g_wineVersion.empty() ? "wine --version said nothing" : g_wineVersion)
+            << std::endl;
+}
+
 void PreparePrefix() {
-  g_prefix = WinePrefix(g_runDir + "/wineprefix", g_buildVariables);
+  g_prefix = WinePrefix(g_runDir + "/wineprefix", g_runDir + "/runtime", g_buildVariables);
   const std::string log = g_runDir + "/wineboot.log";
   g_setupError = g_prefix.Boot(log);
   g_prefix.EndProcesses(log);
@@ -53,7 +65,10 @@ void RunEnvironment::SetUp() {
     return;
   }
   g_runDir = pattern;
-  if (GetOptions().wine && !ChooseBuild()) return;
+  if (GetOptions().wine) {
+    if (!ChooseBuild()) return;
+    ReadWineVersion();
+  }
   const std::string missing = FirstMissingPath(GetOptions().game);
   if (!missing.empty()) {
     g_setupError = "the game is not there: " + missing + " does not exist (build it first)";
@@ -75,6 +90,8 @@ void RunEnvironment::TearDown() {
 }
 
 const std::string& RunSetupError() { return g_setupError; }
+
+const std::string& WineVersion() { return g_wineVersion; }
 
 std::string MakeTestDir() {
   const auto* unit = ::testing::UnitTest::GetInstance();

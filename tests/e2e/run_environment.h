@@ -22,6 +22,9 @@ class RunEnvironment : public ::testing::Environment {
 
 // Empty when the run is ready; otherwise why not (each test reports it).
 const std::string& RunSetupError();
+// Under Wine: the first line of `wine --version` ("wine-10.0 (Debian 10.0~repack-6)"), which the
+// run prints after the build it plays; else empty.
+const std::string& WineVersion();
 // A fresh directory for the current test's logs and screenshots.
 std::string MakeTestDir();
 // What the game and the close command run with: the private display, and Wine's variables.

@@ -86,7 +86,9 @@ class QuitFromOutside : public TrappedGame, public ::testing::WithParamInterface
   QuitFromOutside() : TrappedGame(Program::Windows) {}
   Surroundings Played() const override {
     Surroundings played;
-    played.env["WINEDEBUG"] = "-all,+cursor";  // every ClipCursor: "NtUserClipCursor Clipping to"
+    // Every ClipCursor as "NtUserClipCursor Clipping to ...": Wine 8 traces it on its cursor
+    // channel, Wine 10 on its win channel.
+    played.env["WINEDEBUG"] = "-all,+cursor,+win";
     return played;
   }
 };
