@@ -10,7 +10,9 @@ if [ "${1:-}" = "--fix" ]; then
 fi
 unformatted=()
 for f in "${files[@]}"; do
-  clang-format --dry-run "$f" 2>&1 | grep -q . && unformatted+=("$f")
+  # --Werror turns each formatting note into a failing exit status (a pipe into `grep -q` could
+  # end clang-format early and hide the file).
+  clang-format --dry-run --Werror "$f" >/dev/null 2>&1 || unformatted+=("$f")
 done
 if [ "${#unformatted[@]}" -gt 0 ]; then
   echo "not formatted (scripts/check-format.sh --fix formats them):" >&2
