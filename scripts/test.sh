@@ -27,8 +27,15 @@ else
   scripts/package.sh
   ctest --preset linux -j2
 fi
-# Which Windows build the Wine tests played, and why (CTest keeps passing tests' output here).
-grep -h '^\[ e2e \] \(playing\|i3lock\|lock \)' build/linux/Testing/Temporary/LastTest.log || true
+# Which Windows build and Wine the Wine tests played, and why, and how many GoogleTest cases each
+# end-to-end run passed and skipped (CTest keeps passing tests' output here).
+log=build/linux/Testing/Temporary/LastTest.log
+grep -h '^\[ e2e \] \(playing\|wine-\|i3lock\|lock \)' "$log" || true
+awk '/^[0-9]+\/[0-9]+ Testing: / { name = $3 ~ /^e2e_/ ? $3 : "" }
+     /^\[  PASSED  \] [0-9]+ tests?\./ { passed[name] = $4 }
+     /^\[  SKIPPED \] [0-9]+ tests?,/ { skipped[name] = $4 }
+     END { for (n in passed) if (n != "") printf "[ test ] %s: %d passed, %d skipped\n", n, passed[n], skipped[n] }' \
+  "$log" | sort
 [ "$programs_only" -eq 1 ] && exit 0
 
 # The Linux program and its tests again, under AddressSanitizer and UndefinedBehaviorSanitizer
