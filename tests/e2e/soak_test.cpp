@@ -1,6 +1,7 @@
 // A soak: clicks at seeded random points all over Form1, away from both ways out. Every click the
 // core's hit test says answers must show its box, which Enter closes; at the end the game still
 // runs, holds the pointer, has no box open and has not grown in memory, and the button ends it.
+#include <cstdlib>
 #include <iostream>
 #include <random>
 #include <sstream>
@@ -16,6 +17,8 @@ namespace scene = zelkoria::scene;
 constexpr unsigned kSeed = 1205;
 constexpr int kMarginAroundWaysOut = 6;
 constexpr long kGrowthLimitKb = 2048;
+// Under AddressSanitizer (its quarantines and allocation records) the limit is twice as wide.
+constexpr long kSanitizedGrowthLimitKb = 4096;
 constexpr int kClicks = 300;
 constexpr int kMeasureFrom = 50;  // the click after which memory is first read
 
@@ -77,7 +80,9 @@ TEST_F(Soak, RandomClicksAwayFromTheWaysOutLeaveTheGameWhole) {
   ASSERT_TRUE(residentBefore && residentAfter) << "cannot read VmRSS of pid " << game().GamePid();
   std::cout << "[ soak ] VmRSS " << *residentBefore << " kB after click " << kMeasureFrom << ", "
             << *residentAfter << " kB after click " << kClicks << "\n";
-  EXPECT_LT(*residentAfter - *residentBefore, kGrowthLimitKb)
+  const long limitKb =
+      std::getenv("ZELKORIA_E2E_SANITIZED") != nullptr ? kSanitizedGrowthLimitKb : kGrowthLimitKb;
+  EXPECT_LT(*residentAfter - *residentBefore, limitKb)
       << "resident memory grew from " << *residentBefore << " kB to " << *residentAfter
       << " kB between click " << kMeasureFrom << " and click " << kClicks;
 
