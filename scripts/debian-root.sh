@@ -3,7 +3,7 @@
 # repository's committed tree, as a new contributor's machine of that release would be: how CI,
 # and a contributor on one release, try the other. Needs root and Debian's mirror.
 #   scripts/debian-root.sh [--suite SUITE] COMMAND...     e.g.
-#   scripts/debian-root.sh --suite trixie scripts/test.sh --linux-windows
+#   scripts/debian-root.sh --suite trixie scripts/test.sh --programs
 # The suite is this machine's own release unless --suite names another (trixie is Debian 13,
 # bookworm Debian 12). The base root is made once per suite (about a minute) and kept in
 # /var/tmp/zelkoria-root-SUITE; each run gets its own copy, removed afterwards. What apt
@@ -21,18 +21,7 @@ say() { echo "[ root ] $*" >&2; }
 base=/var/tmp/zelkoria-root-$suite
 archives=/var/tmp/zelkoria-root-$suite-debs
 
-# Removes a root made here, unmounting what was mounted in it first; never deletes through a
-# mount point that is still there.
-remove_root() {
-  local dir=$1 mounts
-  mapfile -t mounts < <(awk -v d="$dir" '$2 == d || index($2, d "/") == 1 { print $2 }' /proc/self/mounts | sort -r)
-  for m in "${mounts[@]}"; do umount "$m" 2>/dev/null || umount -l "$m" || true; done
-  if awk -v d="$dir" '$2 == d || index($2, d "/") == 1 { found = 1 } END { exit !found }' /proc/self/mounts; then
-    say "left $dir in place: something is still mounted in it"
-    return 1
-  fi
-  rm -rf --one-file-system "$dir"
-}
+. scripts/remove-root.sh
 
 exec 9>"$base.lock"
 flock 9

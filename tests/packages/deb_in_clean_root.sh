@@ -23,18 +23,7 @@ debs=/tmp/zelkoria-clean-root-$suite-debs  # what apt downloaded, kept so later 
 
 say() { echo "[ deb ] $*"; }
 fail() { echo "[ deb ] FAILED: $*" >&2; exit 1; }
-# Removes a root made here, unmounting what debootstrap or this script mounted in it first; never
-# deletes through a mount point that is still there.
-remove_root() {
-  local dir=$1 mounts
-  mapfile -t mounts < <(awk -v d="$dir" '$2 == d || index($2, d "/") == 1 { print $2 }' /proc/self/mounts | sort -r)
-  for m in "${mounts[@]}"; do umount "$m" 2>/dev/null || umount -l "$m" || true; done
-  if awk -v d="$dir" '$2 == d || index($2, d "/") == 1 { found = 1 } END { exit !found }' /proc/self/mounts; then
-    echo "[ deb ] left $dir in place: something is still mounted in it" >&2
-    return 1
-  fi
-  rm -rf --one-file-system "$dir"
-}
+. "$(dirname "$0")/../../scripts/remove-root.sh"
 [ -f "$deb" ] || fail "$deb is missing: run scripts/package.sh first"
 
 # One run at a time makes the base root; the others wait for it.
