@@ -15,6 +15,8 @@ inline constexpr UINT_PTR kRestateSizeTimer = 1;
 // same wrong size comes again within a second; the window then keeps it, and the trap follows
 // its client area rather than the two fighting.
 void KeepFixedSize(HWND window, WINDOWPOS* position);
+// WM_SIZE with SIZE_RESTORED: a size applied without WM_WINDOWPOSCHANGING is put back the same way.
+void KeepFixedSizeAfter(HWND window);
 // WM_SIZE with SIZE_MAXIMIZED: the maximise is undone from the message loop.
 void RefuseMaximise(HWND window);
 // kRestateSizeMessage, and the timer (which it ends): a maximised Form1 is restored, any other

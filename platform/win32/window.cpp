@@ -138,6 +138,7 @@ LRESULT CALLBACK Form1Proc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
       return 0;
     case WM_SIZE:
       if (wParam == SIZE_MAXIMIZED) RefuseMaximise(window);
+      if (wParam == SIZE_RESTORED) KeepFixedSizeAfter(window);
       RequestTrapCheck();  // minimised too: the clip is let go while Form1 is iconic
       return 0;
     case WM_MOVE:

@@ -4,6 +4,7 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
@@ -62,11 +63,18 @@ bool Reparented(Display* display, Window window) {
 
 // openbox owns WM_S0 before it handles map requests, and one that comes in that gap is lost.
 // A throwaway window that the manager frames proves it manages windows; a lost one is retried.
+// It takes no input, so the manager never focuses it: a focus change of the manager's own, made
+// after the last event it saw, would outdate the time it later offers the game the focus with
+// (X ignores a focus request older than the last change, and Wine 10 takes the focus only so).
 bool WindowManagerFramesWindows(Display* display, Child& manager) {
   const auto deadline = std::chrono::steady_clock::now() + kServerStartLimit;
   while (manager.Running() && std::chrono::steady_clock::now() < deadline) {
     const Window probe =
         XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 16, 16, 0, 0, 0);
+    XWMHints hints{};
+    hints.flags = InputHint;
+    hints.input = False;
+    XSetWMHints(display, probe, &hints);
     XMapWindow(display, probe);
     XSync(display, False);
     const bool framed =
