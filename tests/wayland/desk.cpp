@@ -3,6 +3,7 @@
 #include <signal.h>
 #include <stdlib.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -77,8 +78,10 @@ std::optional<Point> Desk::RestPointerAt(Point at) {
   std::optional<Point> rest;
   desktop::PollUntil(10s, [&] {
     if (!PushToCorner(-1, -1) || !input_->Move(at.x, at.y)) return true;
+    // On a loaded machine the observer's report of the last motion may come after a quiet
+    // spell that reads as the rest: the pointer has come to rest once it is seen where sent.
     rest = observer_->SettledPosition(0, 2s);
-    return rest.has_value();
+    return rest && std::abs(rest->x - at.x) <= 1 && std::abs(rest->y - at.y) <= 1;
   });
   return rest;
 }
