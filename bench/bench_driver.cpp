@@ -222,7 +222,7 @@ int Run(Options& options) {
   const desktop::EnvChanges env =
       options.wine ? wine.ProgramEnvironment() : desktop::EnvChanges{{"DISPLAY", display.name()}};
   // Made after Wine's session, so that it is put back while the prefix's server is still up.
-  Density density(options.wine, env, scratch.path() + "/density.log");
+  Density density(options.wine ? &wine : nullptr, env, scratch.path() + "/density.log");
   Rig rig{probe, options, env, density};
 
   std::string platform = options.wine ? "Windows under Wine" : "Linux/X11";

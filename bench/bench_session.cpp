@@ -45,6 +45,11 @@ bool WineSession::Start(const std::string& prefix, const std::string& scratchDir
       return false;
     }
   }
+  keeperPath_ = keeper;
+  return StartServer();
+}
+
+bool WineSession::StartServer() {
   // A persistent server, which every run shares.
   const auto status = desktop::RunToEnd({"wineserver", "-p"}, prefix_.Variables(), logPath_,
                                         std::chrono::seconds(30));
@@ -52,14 +57,20 @@ bool WineSession::Start(const std::string& prefix, const std::string& scratchDir
     std::fprintf(stderr, "bench: wineserver did not start\n");
     return false;
   }
-  if (!keeper.empty()) {
+  if (!keeperPath_.empty()) {
     try {
-      keeper_ = desktop::Child::Spawn({"wine", keeper, "/keep"}, ProgramEnvironment(), "/dev/null");
+      keeper_ =
+          desktop::Child::Spawn({"wine", keeperPath_, "/keep"}, ProgramEnvironment(), "/dev/null");
     } catch (const std::exception& e) {
       std::fprintf(stderr, "bench: no keeper: %s\n", e.what());
     }
   }
-  return true;
+  // A program run to its end beside the keeper: the run after a restart then finds Wine's
+  // services up, as every other run does.
+  const auto query =
+      desktop::RunToEnd({"wine", "reg", "query", "HKCU\\Control Panel\\Desktop", "/v", "LogPixels"},
+                        ProgramEnvironment(), logPath_, std::chrono::seconds(60));
+  return query.has_value();
 }
 
 void WineSession::Stop() {
@@ -67,6 +78,13 @@ void WineSession::Stop() {
   started_ = false;
   keeper_.Stop(std::chrono::milliseconds(1500));
   prefix_.EndProcesses(logPath_);
+}
+
+bool WineSession::Restart() {
+  if (!started_) return false;
+  keeper_.Stop(std::chrono::milliseconds(1500));
+  prefix_.EndProcesses(logPath_);
+  return StartServer();
 }
 
 desktop::EnvChanges WineSession::ProgramEnvironment() const {
@@ -87,11 +105,14 @@ void Density::Set(int scale) {
   if (const std::string failure = Apply(scale); !failure.empty()) {
     throw std::runtime_error(failure);
   }
+  if (session_ != nullptr && !session_->Restart()) {
+    throw std::runtime_error("Wine's session did not start again after the density changed");
+  }
 }
 
 std::string Density::Apply(int scale) {
   const std::string command =
-      desktop::DensityCommand(scale, wine_, desktop::WineServerLife::Persistent);
+      desktop::DensityCommand(scale, session_ != nullptr, desktop::WineServerLife::Persistent);
   const auto status =
       desktop::RunToEnd({"/bin/sh", "-c", command}, env_, logPath_, std::chrono::seconds(30));
   if (!status) return "`" + command + "` did not end within 30 s";

@@ -32,14 +32,21 @@ class WineSession {
              const desktop::EnvChanges& buildVariables, const std::string& displayName,
              const std::string& keeper);
   void Stop();
+  // Ends every Windows process and the server and starts them again (the keeper too), as a
+  // player logs in again after changing the density: Wine 10's running desktop keeps the
+  // density it started with, and a program started beside it gets that one for its monitor but
+  // the new one for its window frames.
+  bool Restart();
   ~WineSession() { Stop(); }
   // What a Windows program runs with: the prefix's variables and the display.
   desktop::EnvChanges ProgramEnvironment() const;
 
  private:
+  bool StartServer();  // the persistent server, and the keeper if there is one
   desktop::WinePrefix prefix_;
   std::string displayName_;
   std::string logPath_;
+  std::string keeperPath_;
   desktop::Child keeper_;
   bool started_ = false;
 };
@@ -48,9 +55,10 @@ class WineSession {
 // differs from the last one set. Put back to 96 dpi at the end: a prefix may be kept for later.
 class Density {
  public:
-  // env: what the programs run with (the display, the prefix's variables).
-  Density(bool wine, desktop::EnvChanges env, std::string logPath)
-      : wine_(wine), env_(std::move(env)), logPath_(std::move(logPath)) {}
+  // env: what the programs run with (the display, the prefix's variables); session: Wine's,
+  // started again after each change (nullptr for the Linux program).
+  Density(WineSession* session, desktop::EnvChanges env, std::string logPath)
+      : session_(session), env_(std::move(env)), logPath_(std::move(logPath)) {}
   ~Density();
   Density(const Density&) = delete;
   Density& operator=(const Density&) = delete;
@@ -59,7 +67,7 @@ class Density {
 
  private:
   std::string Apply(int scale);  // "" when it worked, else what went wrong
-  bool wine_;
+  WineSession* session_;
   desktop::EnvChanges env_;
   std::string logPath_;
   int current_ = 1;  // what a fresh display or prefix gives
