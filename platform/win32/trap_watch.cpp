@@ -90,14 +90,10 @@ platform::ClipHold Hold() {
   }
   if (SystemShowsItsClip()) return ClipHold::Held;
   // Under Wine a moving pointer read inside may be a copy of one that another client's refused
-  // grab let out of the confinement: taken again. A still pointer was read where X has it. The
-  // motion of the first second after a take is the hand that came with it: the motion watch
-  // looks once that second is over, as it does later.
+  // grab let out of the confinement: taken again. A still pointer was read where X has it.
   LASTINPUTINFO input{sizeof input, 0};
-  const DWORD now = ::GetTickCount();
-  const bool moving = ::GetLastInputInfo(&input) && now - input.dwTime < kStillMs;
-  const bool justTaken = now - ConfinementTakenAt() < kMotionLookMs;
-  return moving && !justTaken ? ClipHold::Slipped : ClipHold::Unsure;
+  const bool moving = ::GetLastInputInfo(&input) && ::GetTickCount() - input.dwTime < kStillMs;
+  return moving ? ClipHold::Slipped : ClipHold::Unsure;
 }
 
 void CALLBACK CheckDue(HWND, UINT, UINT_PTR, DWORD) { app::Form1_CheckTrap(); }
