@@ -1,7 +1,5 @@
 // WIC decoding: stream over a copy of the bytes, first frame, converted to premultiplied BGRA,
-// copied into a DIB section. WIC comes through COM, and COM's ole32 is loaded only here, after
-// the trap: as an import it was loaded before anything ran, and under Wine it brings half a
-// dozen DLLs with it.
+// copied into a DIB section. Only ole32 is imported; WIC itself comes through COM.
 #include "platform/win32/picture.h"
 
 #include <objbase.h>
@@ -9,26 +7,8 @@
 
 #include <cstring>
 
-#include "platform/win32/system_library.h"
-
 namespace zelkoria::win32 {
 namespace {
-
-struct Ole32 {
-  using InitializeEx = HRESULT(WINAPI*)(LPVOID, DWORD);
-  using CreateInstance = HRESULT(WINAPI*)(REFCLSID, LPUNKNOWN, DWORD, REFIID, LPVOID*);
-  using StreamOnHGlobal = HRESULT(WINAPI*)(HGLOBAL, BOOL, LPSTREAM*);
-  InitializeEx initializeEx = SystemFunction<InitializeEx>(L"ole32.dll", "CoInitializeEx");
-  CreateInstance createInstance = SystemFunction<CreateInstance>(L"ole32.dll", "CoCreateInstance");
-  StreamOnHGlobal streamOnHGlobal =
-      SystemFunction<StreamOnHGlobal>(L"ole32.dll", "CreateStreamOnHGlobal");
-  bool Loaded() const { return initializeEx && createInstance && streamOnHGlobal; }
-};
-
-const Ole32& Com32() {
-  static const Ole32 ole32;
-  return ole32;
-}
 
 // Owns one COM reference.
 template <typename T>
@@ -56,7 +36,7 @@ bool OpenStream(std::span<const unsigned char> bytes, Com<IStream>& stream) {
   void* target = ::GlobalLock(memory);
   if (target != nullptr) std::memcpy(target, bytes.data(), bytes.size());
   ::GlobalUnlock(memory);
-  if (target == nullptr || FAILED(Com32().streamOnHGlobal(memory, TRUE, stream.out()))) {
+  if (target == nullptr || FAILED(::CreateStreamOnHGlobal(memory, TRUE, stream.out()))) {
     ::GlobalFree(memory);
     return false;
   }
@@ -78,9 +58,7 @@ void ComposeOverMatte(unsigned char* bgra, std::size_t pixels, COLORREF matte) {
 
 DecodedPicture DecodePicture(std::span<const unsigned char> bytes, COLORREF matte) {
   // COM is needed only here; a second initialisation is harmless, so no bookkeeping.
-  const Ole32& com = Com32();
-  if (!com.Loaded()) return {};
-  com.initializeEx(nullptr, COINIT_APARTMENTTHREADED);
+  ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
 
   Com<IWICImagingFactory> factory;
   Com<IStream> stream;
@@ -88,7 +66,7 @@ DecodedPicture DecodePicture(std::span<const unsigned char> bytes, COLORREF matt
   Com<IWICBitmapFrameDecode> frame;
   Com<IWICFormatConverter> converter;
   UINT width = 0, height = 0;
-  if (FAILED(com.createInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
+  if (FAILED(::CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
                                 IID_IWICImagingFactory, factory.void_out())) ||
       !OpenStream(bytes, stream) ||
       FAILED(factory->CreateDecoderFromStream(stream.get(), nullptr, WICDecodeMetadataCacheOnDemand,
