@@ -82,8 +82,8 @@ void WineSession::Stop() {
 
 bool WineSession::Restart() {
   if (!started_) return false;
-  keeper_.Stop(std::chrono::milliseconds(1500));
-  prefix_.EndProcesses(logPath_);
+  Stop();
+  started_ = true;
   return StartServer();
 }
 
