@@ -24,9 +24,18 @@ esac
 
 run_root() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }
 
+# FLTK 1.4 where the release has it (Debian 13): built with its Wayland backend, it makes the game
+# a native Wayland client in a Wayland session, with what that backend draws and decorates with.
+# Elsewhere FLTK 1.3, and the game is an X11 client everywhere.
+fltk=(libfltk1.3-dev)
+apt-cache show --no-all-versions libfltk1.3-dev >/dev/null 2>&1 || run_root apt-get update -q
+if apt-cache show --no-all-versions libfltk1.4-dev >/dev/null 2>&1; then
+  fltk=(libfltk1.4-dev libwayland-dev wayland-protocols libxkbcommon-dev libdecor-0-dev
+        libdbus-1-dev libpango1.0-dev libcairo2-dev)
+fi
 packages=(
   cmake ninja-build g++ pkg-config
-  libfltk1.3-dev libgif-dev libx11-dev libx11-xcb-dev libxext-dev libxft-dev libfontconfig1-dev
+  "${fltk[@]}" libgif-dev libx11-dev libx11-xcb-dev libxext-dev libxft-dev libfontconfig1-dev
   libxrender-dev libxcursor-dev libxfixes-dev libxinerama-dev libxss-dev libxrandr-dev
   libxcb-sync-dev libsystemd-dev
   fonts-ipafont-gothic

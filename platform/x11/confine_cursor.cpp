@@ -11,6 +11,9 @@
 #include "platform/x11/form1_look.h"
 #include "platform/x11/lock_requests.h"
 #include "platform/x11/xwayland.h"
+#if ZELKORIA_NATIVE_WAYLAND
+#include "platform/wayland/seam.h"
+#endif
 
 namespace zelkoria::platform {
 namespace {
@@ -77,6 +80,9 @@ Window CreateConfineWindow(const RECT& rect) {
 // Form1's client area starts a check of the trap: the one look that answers the whole check is
 // taken here (x11::LookAtForm1).
 bool GetClientRect(WindowHandle window, RECT* rect) {
+#if ZELKORIA_NATIVE_WAYLAND
+  if (wayland::Active()) return wayland::GetClientRect(window, rect);
+#endif
   if (fl_display == nullptr || rect == nullptr) return false;
   if (window != 0 && window == Form1Handle()) {
     const x11::Form1Look& look = x11::LookAtForm1(static_cast<Window>(window));
@@ -96,6 +102,9 @@ bool GetClientRect(WindowHandle window, RECT* rect) {
 }
 
 bool ClientToScreen(WindowHandle window, POINT* point) {
+#if ZELKORIA_NATIVE_WAYLAND
+  if (wayland::Active()) return wayland::ClientToScreen(window, point);
+#endif
   if (fl_display == nullptr || point == nullptr) return false;
   if (const x11::Form1Look* look = x11::KeptLook(static_cast<Window>(window))) {
     if (!look->placed) return false;
@@ -115,6 +124,9 @@ bool ClientToScreen(WindowHandle window, POINT* point) {
 // A new rectangle moves the confine window and grabs again, which also confines again: no
 // ungrab comes in between, so no crossing event says a grab ended.
 void ClipCursor(const RECT* rect) {
+#if ZELKORIA_NATIVE_WAYLAND
+  if (wayland::Active()) return wayland::ClipCursor(rect);
+#endif
   if (fl_display == nullptr) return;
   Confinement& c = g_confinement;
   if (rect == nullptr) {

@@ -18,6 +18,9 @@
 #include "scene/geometry.h"
 #include "scene/message_layout.h"
 #include "scene/text_layout.h"
+#if ZELKORIA_NATIVE_WAYLAND
+#include "platform/wayland/seam.h"
+#endif
 
 namespace zelkoria::platform {
 namespace {
@@ -115,6 +118,16 @@ void ShowMessage(std::string_view text) {
   ok->callback([](Fl_Widget* button, void*) { button->window()->hide(); });
   box.end();
   box.set_modal();  // FLTK then keeps Form1's clicks and keys away; it grabs nothing
+#if ZELKORIA_NATIVE_WAYLAND
+  if (wayland::Active()) {
+    // The compositor places the box over its parent, Form1.
+    box.show();
+    wayland::HoldOverBox(box);
+    while (box.shown()) Fl::wait();
+    wayland::LetGoOfBox();
+    return;
+  }
+#endif
   PlaceOverForm1(box);
   x11::ShowWithGameHints(box, /*withIcon=*/false);
   while (box.shown()) Fl::wait();

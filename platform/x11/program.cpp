@@ -13,6 +13,9 @@
 #include "platform/x11/window.h"
 #include "platform/x11/window_events.h"
 #include "platform/x11/window_hints.h"
+#if ZELKORIA_NATIVE_WAYLAND
+#include "platform/wayland/seam.h"
+#endif
 
 namespace zelkoria::platform {
 namespace {
@@ -31,6 +34,9 @@ int OnDisplayLost(Display*) {
 }  // namespace
 
 int RunStartupWindow() {
+#if ZELKORIA_NATIVE_WAYLAND
+  if (wayland::Chosen()) return wayland::RunStartupWindow();
+#endif
   // Opened here rather than by FLTK, which would exit with a message of its own.
   Display* display = XOpenDisplay(nullptr);
   if (display == nullptr) {
@@ -57,6 +63,9 @@ int RunStartupWindow() {
 }
 
 void EndProgram() {
+#if ZELKORIA_NATIVE_WAYLAND
+  if (wayland::Active()) wayland::FlushRequests();
+#endif
   if (fl_display != nullptr) XSync(fl_display, False);  // the release reaches the server first
   _exit(0);
 }

@@ -92,8 +92,23 @@ void OpenToolkitDisplay(Display* display) {
   // FLTK warns once that no input method opened: expected here, and not worth a line.
   void (*const warning)(const char*, ...) = Fl::warning;
   Fl::warning = Quietly;
+#if FL_API_VERSION >= 10400
+  fl_x11_use_display(display);
+  fl_open_display();
+#else
   fl_open_display(display);
+#endif
   Fl::warning = warning;
+  KeepToolkitScale();
+}
+
+// FLTK 1.4 scales every window by the screen's density and lets Ctrl with +, - or 0 change it;
+// the game sizes Form1 itself, in whole multiples, and a player's keys must not undo that.
+void KeepToolkitScale() {
+#if FL_API_VERSION >= 10400
+  Fl::keyboard_screen_scaling(0);
+  for (int screen = 0; screen < Fl::screen_count(); ++screen) Fl::screen_scale(screen, 1.0f);
+#endif
 }
 
 }  // namespace zelkoria::x11

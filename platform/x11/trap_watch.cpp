@@ -11,6 +11,9 @@
 #include "platform/x11/input_watch.h"
 #include "platform/x11/lock_requests.h"
 #include "platform/x11/screen_lock.h"
+#if ZELKORIA_NATIVE_WAYLAND
+#include "platform/wayland/seam.h"
+#endif
 
 namespace zelkoria::platform {
 namespace {
@@ -25,6 +28,9 @@ void CheckDue(void*) { app::Form1_CheckTrap(); }
 }  // namespace
 
 TrapFacts ObserveTrap() {
+#if ZELKORIA_NATIVE_WAYLAND
+  if (wayland::Active()) return wayland::ObserveTrap();
+#endif
   RECT rect{};
   const bool asked = x11::ConfinementRect(&rect);
   const Window form1 = static_cast<Window>(Form1Handle());

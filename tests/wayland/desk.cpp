@@ -93,7 +93,7 @@ bool Desk::PushToCorner(int dx, int dy) {
 std::optional<Rect> Desk::StartGame() {
   gameStartEvent_ = observer_->Count();
   gameStart_ = std::chrono::steady_clock::now();
-  game_ = desktop::Child::Spawn({ThePrograms().game}, compositor_->ClientEnv(), dir_ + "/game.log");
+  game_ = desktop::Child::Spawn({ThePrograms().game}, GameEnv(false), dir_ + "/game.log");
   std::optional<Rect> client;
   desktop::PollUntil(10s, [&] {
     form1_ = probe_->FindForm1();
@@ -118,7 +118,7 @@ std::optional<Rect> Desk::StartGame() {
 std::optional<Rect> Desk::StartGameAside() {
   gameStartEvent_ = observer_->Count();
   gameStart_ = std::chrono::steady_clock::now();
-  game_ = desktop::Child::Spawn({ThePrograms().game}, compositor_->ClientEnv(), dir_ + "/game.log");
+  game_ = desktop::Child::Spawn({ThePrograms().game}, GameEnv(false), dir_ + "/game.log");
   // kwin maps Form1 at the screen's corner and places it a moment later: the same place twice
   // in a row is where it stays.
   std::optional<Rect> client, before;
@@ -161,6 +161,33 @@ std::optional<Desk::Held> Desk::WaitUntilHeldAtTopLeft() {
   return Held{*client, std::chrono::duration_cast<std::chrono::milliseconds>(
                            std::chrono::steady_clock::now() - gameStart_)};
 }
+
+desktop::EnvChanges Desk::GameEnv(bool native) const {
+  desktop::EnvChanges env = compositor_->ClientEnv();
+  env["FLTK_BACKEND"] = native ? "wayland" : "x11";
+  if (native) env["WAYLAND_DEBUG"] = "client";
+  return env;
+}
+
+bool Desk::StartNativeGame() {
+  gameStartEvent_ = observer_->Count();
+  gameStart_ = std::chrono::steady_clock::now();
+  game_ = desktop::Child::Spawn({ThePrograms().game}, GameEnv(true), dir_ + "/game.log");
+  return desktop::PollUntil(
+             10s,
+             [&] {
+               if (NativeTrace().confined || !game_.Running()) return true;
+               input_->Move(1, 0);
+               input_->Move(-1, 0);
+               return false;
+             },
+             100ms) &&
+         game_.Running();
+}
+
+GameTrace Desk::NativeTrace() const { return ReadGameTrace(dir_ + "/game.log"); }
+
+std::string Desk::GameLog() const { return Slurp(dir_ + "/game.log"); }
 
 void Desk::KillGame() {
   game_.Signal(SIGKILL);

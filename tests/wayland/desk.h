@@ -8,6 +8,7 @@
 #include <string>
 
 #include "compositor.h"
+#include "game_trace.h"
 #include "geometry.h"
 #include "player_input.h"
 #include "pointer_observer.h"
@@ -19,6 +20,7 @@ namespace wayland_e2e {
 // The programs under test and the tests' own helpers, from the command line.
 struct Programs {
   std::string game, observer, input;
+  bool native = false;  // the game runs as a native Wayland client where the toolkit chooses it
 };
 Programs& ThePrograms();
 
@@ -46,6 +48,12 @@ class Desk {
   // and the game holds X's pointer (X has it inside the client area, the compositor's pointer
   // is still over the observer); its client area in screen coordinates then.
   std::optional<desktop::Rect> StartGameAside();
+  // Starts the game as a native Wayland client, where the build has one, with its protocol
+  // trace in its log, and waits until the compositor confines its pointer: the player's hand
+  // trembles meanwhile, as a compositor may wait for motion over the surface. False if not.
+  bool StartNativeGame();
+  // The native game's view of its pointer (its protocol trace), read now.
+  GameTrace NativeTrace() const;
   // Waits until the pointer pushed to the client area's top-left corner is seen there through
   // X (where it is honest: over the game's own surface) and not by the observer. A pointer that
   // got out before the game first had it is brought back over Form1. The client area is read
@@ -59,6 +67,7 @@ class Desk {
   bool GameRunning() { return game_.Running(); }
   std::optional<int> WaitGameExit(std::chrono::milliseconds limit) { return game_.WaitExit(limit); }
   void KillGame();
+  std::string GameLog() const;
   std::optional<Window> Form1() const { return form1_; }
   // A second native window, which takes the focus, ended with StopOtherWindow.
   void StartOtherWindow();
@@ -66,6 +75,10 @@ class Desk {
   std::string Describe();
 
  private:
+  // The game's environment: the compositor's, and the toolkit's backend chosen (X11 through
+  // Xwayland unless native) rather than left to the toolkit.
+  desktop::EnvChanges GameEnv(bool native) const;
+
   std::string dir_;
   std::string failure_;
   std::unique_ptr<Compositor> compositor_;

@@ -10,17 +10,23 @@
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
   wayland_e2e::Programs& programs = wayland_e2e::ThePrograms();
-  for (int i = 1; i + 1 < argc; i += 2) {
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--native") == 0) {
+      programs.native = true;  // the game is also a native Wayland client
+      continue;
+    }
+    if (i + 1 >= argc) break;
     if (std::strcmp(argv[i], "--game") == 0)
       programs.game = argv[i + 1];
     else if (std::strcmp(argv[i], "--observer") == 0)
       programs.observer = argv[i + 1];
     else if (std::strcmp(argv[i], "--input") == 0)
       programs.input = argv[i + 1];
+    ++i;
   }
   if (programs.game.empty() || programs.observer.empty() || programs.input.empty()) {
     std::cerr << "usage: zelkoria_e2e_wayland [gtest flags] --game PROGRAM --observer PROGRAM"
-                 " --input PROGRAM\n";
+                 " --input PROGRAM [--native]\n";
     return 2;
   }
   desktop::EndChildrenOnSignals();

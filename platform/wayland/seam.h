@@ -1,0 +1,34 @@
+// The Linux program as a native Wayland client. Built only against a toolkit with a Wayland
+// backend; the X11 backend's files (platform/x11/) hand the seam's calls over to these while
+// Active(), and keep them otherwise.
+#pragma once
+
+#include "platform/platform.h"
+
+class Fl_Window;
+
+namespace zelkoria::wayland {
+
+// Whether the toolkit, following its own rule, runs this program as a Wayland client: asked
+// before anything opens a display, and the same answer from then on.
+bool Chosen();
+// Whether the program runs as a Wayland client: Chosen(), once the display is open.
+bool Active();
+
+int RunStartupWindow();
+
+// The seam's confinement calls in surface coordinates: a Wayland client knows no screen
+// position, so Form1's client area is its own surface, and the compositor confines to it.
+bool GetClientRect(platform::WindowHandle window, platform::RECT* rect);
+bool ClientToScreen(platform::WindowHandle window, platform::POINT* point);
+void ClipCursor(const platform::RECT* rect);
+platform::TrapFacts ObserveTrap();
+// Sends whatever is still queued, the release above all, before the program ends.
+void FlushRequests();
+
+// A message box over Form1 takes the keyboard, and the compositor holds the pointer only for the
+// focused surface: the box holds it instead while it is up, so OK is in reach and nothing else.
+void HoldOverBox(Fl_Window& box);
+void LetGoOfBox();
+
+}  // namespace zelkoria::wayland

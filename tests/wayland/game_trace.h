@@ -1,0 +1,25 @@
+// The native game's own protocol trace (WAYLAND_DEBUG=client in its environment), read as the
+// game's view from inside Form1: whether the compositor confines its pointer, and where that
+// pointer last was over Form1's surface, in the surface's logical coordinates.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace wayland_e2e {
+
+struct SurfacePoint {
+  double x = 0, y = 0;
+};
+
+struct GameTrace {
+  bool asked = false;     // the game asked for a confinement
+  bool confined = false;  // the compositor's last word on it was confined()
+  int confinedEvents = 0;
+  // The last enter or motion of the confined pointer on the confined surface.
+  std::optional<SurfacePoint> pointer;
+};
+
+GameTrace ReadGameTrace(const std::string& gameLog);
+
+}  // namespace wayland_e2e

@@ -1,0 +1,158 @@
+// The game as a native Wayland client on GNOME's and Plasma's compositors: the compositor
+// confines Form1's own surface to the client area. Read from inside, by the game's own protocol
+// trace (where the compositor reports the pointer over Form1, in logical pixels), and from
+// outside, by the observer, which nothing may reach while the game holds the pointer.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <iostream>
+
+#include "desk.h"
+#include "polling.h"
+#include "spots.h"
+
+namespace wayland_e2e {
+namespace {
+
+using namespace std::chrono_literals;
+using desktop::Point;
+
+// Inside Form1 wherever either compositor places it on a 1024 x 768 screen.
+constexpr Point kRestingPointer{300, 300};
+// Form1's client area, in logical pixels, at every scale.
+constexpr int kClientWidth = 482, kClientHeight = 417;
+
+std::string TestDir() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "zelkoria-wn-XXXXXX").string();
+  return mkdtemp(pattern.data()) != nullptr ? pattern : std::string();
+}
+
+std::string Show(const std::optional<SurfacePoint>& at) {
+  if (!at) return "nowhere over Form1";
+  return "(" + std::to_string(at->x) + "," + std::to_string(at->y) + ")";
+}
+
+// Within one logical pixel of (x, y): a compositor may stop a confined pointer anywhere in the
+// last pixel.
+bool Near(const std::optional<SurfacePoint>& at, double x, double y) {
+  return at && std::abs(at->x - x) <= 1.0 && std::abs(at->y - y) <= 1.0;
+}
+
+class NativeTrap : public ::testing::TestWithParam<CompositorKind> {
+ protected:
+  void SetUp() override {
+    if (!ThePrograms().native) {
+      GTEST_SKIP() << "the game is an X11 client only here: built on FLTK without a Wayland "
+                      "backend (Debian 12's FLTK 1.3)";
+    }
+    dir_ = TestDir();
+    desk_ = std::make_unique<Desk>(GetParam(), dir_);
+    ASSERT_EQ(desk_->failure(), "");
+  }
+  void TearDown() override {
+    if (!desk_) return;
+    desk_.reset();
+    if (!HasFailure())
+      std::filesystem::remove_all(dir_);
+    else
+      std::cerr << "[ e2e ] logs kept in " << dir_ << "\n";
+  }
+
+  // The game started under the resting pointer, confined by the compositor.
+  void StartTrapped() {
+    ASSERT_TRUE(desk_->RestPointerAt(kRestingPointer).has_value())
+        << "the observer never saw the pointer";
+    ASSERT_TRUE(desk_->StartNativeGame()) << "the compositor never confined the game's pointer\n"
+                                          << Tail(desk_->GameLog());
+  }
+
+  // Pushed into a corner, then along the whole edge and back: where the game saw it stop.
+  std::optional<SurfacePoint> PushInto(int dx, int dy) {
+    EXPECT_TRUE(desk_->PushToCorner(dx, dy));
+    EXPECT_TRUE(desk_->PushToCorner(-dx, 0));
+    EXPECT_TRUE(desk_->PushToCorner(dx, 0));
+    return desk_->NativeTrace().pointer;
+  }
+
+  void ExpectHeldAtEveryEdge() {
+    const std::size_t since = desk_->observer().Count();
+    const auto topLeft = PushInto(-1, -1);
+    EXPECT_TRUE(Near(topLeft, 0, 0)) << "pushed up and left, the pointer stopped at "
+                                     << Show(topLeft) << ", not at the client area's corner";
+    const auto bottomRight = PushInto(1, 1);
+    EXPECT_TRUE(Near(bottomRight, kClientWidth - 1, kClientHeight - 1))
+        << "pushed down and right, the pointer stopped at " << Show(bottomRight)
+        << ", not at the client area's corner (" << kClientWidth - 1 << "," << kClientHeight - 1
+        << ")";
+    EXPECT_EQ(desk_->observer().Describe(since), "")
+        << "the observer got the pointer while the game held it";
+  }
+
+  // After a way out: the pointer goes anywhere, the top-left corner of the screen included.
+  void ExpectPointerFree(const char* after) {
+    const std::size_t since = desk_->observer().Count();
+    ASSERT_TRUE(desk_->PushToCorner(-1, -1));
+    const auto at = desk_->observer().SettledPosition(since, 5s);
+    EXPECT_TRUE(at && at->x <= 1 && at->y <= 1) << "the pointer is not free " << after;
+  }
+
+  static std::string Tail(const std::string& log) {
+    return log.size() > 4000 ? "..." + log.substr(log.size() - 4000) : log;
+  }
+
+  std::string dir_;
+  std::unique_ptr<Desk> desk_;
+};
+
+TEST_P(NativeTrap, PointerStopsAtEachEdgeOfTheClientAreaAndNothingElseGetsIt) {
+  StartTrapped();
+  ASSERT_FALSE(HasFailure());
+  ExpectHeldAtEveryEdge();
+}
+
+TEST_P(NativeTrap, ButtonEndsTheGameAndFreesThePointer) {
+  StartTrapped();
+  ASSERT_FALSE(HasFailure());
+  ASSERT_TRUE(Near(PushInto(-1, -1), 0, 0));
+  const Point button = desktop::kEmergencyButton.at;
+  ASSERT_TRUE(desk_->input().Move(button.x, button.y));
+  ASSERT_TRUE(desk_->input().Click());
+  const auto status = desk_->WaitGameExit(10s);
+  ASSERT_TRUE(status.has_value()) << "the game still runs after a click on the button";
+  EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
+  ExpectPointerFree("after the button");
+}
+
+// Another window takes the focus: the compositor lets the pointer go (its rule). Once it is gone
+// and the pointer is back over the game, the trap holds exactly again.
+TEST_P(NativeTrap, HoldsAgainAfterAnotherWindowHadTheFocus) {
+  StartTrapped();
+  ASSERT_FALSE(HasFailure());
+  desk_->StartOtherWindow();
+  ASSERT_TRUE(desktop::PollUntil(10s, [&] { return !desk_->NativeTrace().confined; }))
+      << "the game still holds the pointer with another window in front";
+  desk_->StopOtherWindow();
+  ASSERT_TRUE(desktop::PollUntil(
+      10s,
+      [&] {
+        if (desk_->NativeTrace().confined) return true;
+        desk_->input().Move(1, 0);
+        desk_->input().Move(-1, 0);
+        return false;
+      },
+      100ms))
+      << "the trap did not come back with the focus\n"
+      << Tail(desk_->GameLog());
+  ExpectHeldAtEveryEdge();
+}
+
+INSTANTIATE_TEST_SUITE_P(Compositors, NativeTrap,
+                         ::testing::Values(CompositorKind::Mutter, CompositorKind::Kwin),
+                         [](const auto& info) { return std::string(Name(info.param)); });
+
+}  // namespace
+}  // namespace wayland_e2e
