@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -61,7 +62,8 @@ void LetEveryoneWriteX11Sockets() {
 
 const char* Name(CompositorKind kind) { return kind == CompositorKind::Mutter ? "mutter" : "kwin"; }
 
-Compositor::Compositor(CompositorKind kind, const std::string& dir) : kind_(kind), dir_(dir) {
+Compositor::Compositor(CompositorKind kind, const std::string& dir, double scale)
+    : kind_(kind), dir_(dir), scale_(scale) {
   Start();
 }
 
@@ -113,8 +115,14 @@ void Compositor::Start() {
     fs::permissions(copy, fs::perms::owner_all);
     env["KWIN_WAYLAND_NO_PERMISSION_CHECKS"] = "1";
     env["QT_QPA_PLATFORM"] = std::nullopt;
-    argv.insert(argv.end(), {copy, "--virtual", "--xwayland", "--width", "1024", "--height", "768",
-                             "--socket", "wayland-zelkoria", keeper});
+    // kwin's virtual screen is its size times the scale in logical pixels.
+    std::ostringstream scale, width, height;
+    scale << scale_;
+    width << std::lround(1024 / scale_);
+    height << std::lround(768 / scale_);
+    argv.insert(argv.end(), {copy, "--virtual", "--xwayland", "--width", width.str(), "--height",
+                             height.str(), "--scale", scale.str(), "--socket",
+                             "wayland-zelkoria", keeper});
   }
   session_ = desktop::Child::Spawn(argv, env, dir_ + "/compositor.log");
   if (!session_.Started()) {

@@ -15,9 +15,10 @@ const char* Name(CompositorKind kind);
 
 class Compositor {
  public:
-  // Starts the compositor with a 1024 x 768 screen and waits until its X and Wayland displays
-  // take clients. Failed() says why not.
-  Compositor(CompositorKind kind, const std::string& dir);
+  // Starts the compositor with a screen of 1024 x 768 logical pixels at the given scale (kwin
+  // only: mutter's stays at 1) and waits until its X and Wayland displays take clients.
+  // Failed() says why not.
+  Compositor(CompositorKind kind, const std::string& dir, double scale = 1.0);
   ~Compositor();
   Compositor(const Compositor&) = delete;
   Compositor& operator=(const Compositor&) = delete;
@@ -38,6 +39,7 @@ class Compositor {
 
   CompositorKind kind_;
   std::string dir_;
+  double scale_;
   std::string failure_;
   desktop::Child session_;  // dbus-run-session, parent of the compositor
   int compositorPid_ =

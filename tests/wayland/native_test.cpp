@@ -42,15 +42,15 @@ bool Near(const std::optional<SurfacePoint>& at, double x, double y) {
   return at && std::abs(at->x - x) <= 1.0 && std::abs(at->y - y) <= 1.0;
 }
 
-class NativeTrap : public ::testing::TestWithParam<CompositorKind> {
+class NativeDesk : public ::testing::Test {
  protected:
-  void SetUp() override {
+  void Open(CompositorKind kind, double scale) {
     if (!ThePrograms().native) {
       GTEST_SKIP() << "the game is an X11 client only here: built on FLTK without a Wayland "
                       "backend (Debian 12's FLTK 1.3)";
     }
     dir_ = TestDir();
-    desk_ = std::make_unique<Desk>(GetParam(), dir_);
+    desk_ = std::make_unique<Desk>(kind, dir_, scale);
     ASSERT_EQ(desk_->failure(), "");
   }
   void TearDown() override {
@@ -107,6 +107,42 @@ class NativeTrap : public ::testing::TestWithParam<CompositorKind> {
   std::string dir_;
   std::unique_ptr<Desk> desk_;
 };
+
+class NativeTrap : public NativeDesk, public ::testing::WithParamInterface<CompositorKind> {
+ protected:
+  void SetUp() override { Open(GetParam(), 1.0); }
+};
+
+// Plasma's screen scaled, whole and fractional: Form1 keeps its logical size, and the
+// confinement its exact edges.
+class NativeTrapOnScaledKwin : public NativeDesk, public ::testing::WithParamInterface<double> {
+ protected:
+  void SetUp() override { Open(CompositorKind::Kwin, GetParam()); }
+};
+
+TEST_P(NativeTrapOnScaledKwin, PointerStopsAtEachEdgeAndTheButtonFreesIt) {
+  StartTrapped();
+  ASSERT_FALSE(HasFailure());
+  ExpectHeldAtEveryEdge();
+  ASSERT_TRUE(Near(PushInto(-1, -1), 0, 0));
+  const Point button = desktop::kEmergencyButton.at;
+  ASSERT_TRUE(desk_->input().Move(button.x, button.y));
+  ASSERT_TRUE(desk_->input().Click());
+  const auto status = desk_->WaitGameExit(10s);
+  ASSERT_TRUE(status.has_value()) << "the game still runs after a click on the button";
+  EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
+  ExpectPointerFree("after the button");
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, NativeTrapOnScaledKwin, ::testing::Values(1.5, 2.0, 3.0),
+                         [](const auto& info) {
+                           std::string name = std::to_string(info.param);
+                           name = name.substr(0, name.find_last_not_of('0') + 1);
+                           if (name.back() == '.') name.pop_back();
+                           for (char& c : name)
+                             if (c == '.') c = '_';
+                           return "x" + name;
+                         });
 
 TEST_P(NativeTrap, PointerStopsAtEachEdgeOfTheClientAreaAndNothingElseGetsIt) {
   StartTrapped();
