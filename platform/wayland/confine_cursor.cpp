@@ -19,7 +19,6 @@ namespace {
 
 struct Confinement {
   zwp_confined_pointer_v1* form1 = nullptr;
-  zwp_confined_pointer_v1* box = nullptr;
   platform::RECT rect{};
 };
 
@@ -76,23 +75,6 @@ void ClipCursor(const platform::RECT* rect) {
   wl_region_destroy(region);
   c.rect = *rect;
   wl_surface_commit(surface);
-  FlushRequests();
-}
-
-void HoldOverBox(Fl_Window& box) {
-  Confinement& c = g_confinement;
-  wl_surface* surface = SurfaceOf(box);
-  if (c.form1 == nullptr || c.box != nullptr || surface == nullptr) return;
-  c.box = Confine(surface, nullptr);  // the box's whole surface
-  wl_surface_commit(surface);
-  FlushRequests();
-}
-
-void LetGoOfBox() {
-  Confinement& c = g_confinement;
-  if (c.box == nullptr) return;
-  zwp_confined_pointer_v1_destroy(c.box);
-  c.box = nullptr;
   FlushRequests();
 }
 

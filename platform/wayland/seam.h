@@ -5,8 +5,6 @@
 
 #include "platform/platform.h"
 
-class Fl_Window;
-
 namespace zelkoria::wayland {
 
 // Whether the toolkit, following its own rule, runs this program as a Wayland client: asked
@@ -25,10 +23,5 @@ void ClipCursor(const platform::RECT* rect);
 platform::TrapFacts ObserveTrap();
 // Sends whatever is still queued, the release above all, before the program ends.
 void FlushRequests();
-
-// A message box over Form1 takes the keyboard, and the compositor holds the pointer only for the
-// focused surface: the box holds it instead while it is up, so OK is in reach and nothing else.
-void HoldOverBox(Fl_Window& box);
-void LetGoOfBox();
 
 }  // namespace zelkoria::wayland

@@ -1,6 +1,6 @@
 // ShowMessage: a small modal box with the core's wrapped text and one OK button, laid out by the
 // core at Form1's scale. It sits, frame and all, inside Form1's client area, the only place the
-// held cursor can reach it.
+// held cursor can reach it: a window of its own on X, drawn in Form1 as a Wayland client.
 #include <FL/Fl.H>
 #include <FL/Fl_Button.H>
 #include <FL/Fl_Window.H>
@@ -64,6 +64,84 @@ class MessageWindow : public Fl_Window {
   }
 };
 
+#if ZELKORIA_NATIVE_WAYLAND
+// The box as a native Wayland client shows it: drawn inside Form1. The compositor holds the
+// pointer only over the focused window's own surface and no program may move the pointer into a
+// new one, so a box of its own would free the pointer (Form1 unfocused) and could not hold it
+// (the pointer outside the box). Inside Form1 the trap holds, the keyboard stays with Form1, and
+// OK is where the held pointer reaches it: a frame, the title strip, the text and OK.
+class MessagePanel : public Fl_Group {
+ public:
+  static constexpr int kBorder = 2;
+  static int TitleHeight(int fontPixels) { return fontPixels + 6; }
+
+  MessagePanel(int x, int y, int w, int h, int fontPixels)
+      : Fl_Group(x, y, w, h), fontPixels_(fontPixels) {}
+
+  int handle(int event) override {
+    if (event == FL_KEYBOARD || event == FL_SHORTCUT) {
+      switch (Fl::event_key()) {
+        case FL_Enter:
+        case FL_KP_Enter:
+        case FL_Escape:
+        case ' ':
+          hide();
+          return 1;
+        default:
+          return 1;  // nothing else reaches the game while the box is up
+      }
+    }
+    return Fl_Group::handle(event);
+  }
+
+ protected:
+  void draw() override {
+    fl_draw_box(FL_UP_BOX, x(), y(), w(), h(), FL_BACKGROUND_COLOR);
+    const int title = TitleHeight(fontPixels_);
+    fl_rectf(x() + kBorder, y() + kBorder, w() - 2 * kBorder, title, FL_DARK_BLUE);
+    fl_color(FL_WHITE);
+    x11::DrawTextLines({std::string(scene::kApplicationTitle)}, x() + kBorder + 4,
+                       y() + kBorder + 3, fontPixels_);
+    draw_children();
+  }
+
+ private:
+  int fontPixels_;
+};
+
+void ShowPanelInForm1(const scene::MessageBoxLayout& layout, std::vector<std::string> lines) {
+  x11::Form1Window* form1 = x11::TheForm1();
+  if (form1 == nullptr) return;
+  const int title = MessagePanel::TitleHeight(layout.fontPixels);
+  const int left = MessagePanel::kBorder, top = MessagePanel::kBorder + title;
+  const scene::PixelRect area{0, 0, form1->w(), form1->h()};
+  const scene::PixelRect placed =
+      scene::PlaceBoxFrame(area, area, layout.width + 2 * MessagePanel::kBorder,
+                           layout.height + top + MessagePanel::kBorder);
+  form1->begin();
+  auto* panel =
+      new MessagePanel(placed.x, placed.y, placed.width, placed.height, layout.fontPixels);
+  const int x = placed.x + left, y = placed.y + top;
+  new MessageText({x + layout.text.x, y + layout.text.y, layout.text.width, layout.text.height},
+                  layout.fontPixels, std::move(lines));
+  auto* ok = new Fl_Button(x + layout.button.x, y + layout.button.y, layout.button.width,
+                           layout.button.height, x11::HasAnyFont() ? "OK" : nullptr);
+  ok->labelfont(x11::SceneFont());
+  ok->labelsize(layout.fontPixels);
+  ok->callback([](Fl_Widget* button, void*) { button->parent()->hide(); });
+  panel->end();
+  form1->end();
+  Fl_Widget* focused = Fl::focus();
+  form1->ShowModalPanel(panel);
+  ok->take_focus();
+  while (panel->visible() && form1->shown()) Fl::wait();
+  form1->ShowModalPanel(nullptr);
+  Fl::delete_widget(panel);
+  form1->redraw();
+  if (focused != nullptr) focused->take_focus();
+}
+#endif
+
 std::vector<std::string> SplitLines(std::string_view text) {
   std::vector<std::string> lines;
   std::size_t start = 0;
@@ -107,6 +185,9 @@ void ShowMessage(std::string_view text) {
   const scene::MessageBoxLayout layout = scene::LayOutMessageBox(
       lines, scale, x11::HasAnyFont() ? scene::Measure(scene::FixedMeasure) : NoText);
 
+#if ZELKORIA_NATIVE_WAYLAND
+  if (wayland::Active()) return ShowPanelInForm1(layout, std::move(lines));
+#endif
   MessageWindow box(layout.width, layout.height);
   box.label(scene::kApplicationTitle.data());
   box.xclass("zelkoria");
@@ -118,16 +199,6 @@ void ShowMessage(std::string_view text) {
   ok->callback([](Fl_Widget* button, void*) { button->window()->hide(); });
   box.end();
   box.set_modal();  // FLTK then keeps Form1's clicks and keys away; it grabs nothing
-#if ZELKORIA_NATIVE_WAYLAND
-  if (wayland::Active()) {
-    // The compositor places the box over its parent, Form1.
-    box.show();
-    wayland::HoldOverBox(box);
-    while (box.shown()) Fl::wait();
-    wayland::LetGoOfBox();
-    return;
-  }
-#endif
   PlaceOverForm1(box);
   x11::ShowWithGameHints(box, /*withIcon=*/false);
   while (box.shown()) Fl::wait();

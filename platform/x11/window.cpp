@@ -56,6 +56,20 @@ void Form1Window::draw() {
 }
 
 int Form1Window::handle(int event) {
+  if (modal_ != nullptr && modal_->visible()) {
+    switch (event) {
+      case FL_KEYBOARD:
+      case FL_SHORTCUT:
+        return modal_->handle(event);
+      case FL_PUSH:
+      case FL_RELEASE:
+      case FL_DRAG:
+      case FL_MOVE:
+        return Fl::event_inside(modal_) ? modal_->handle(event) : 1;
+      default:
+        break;
+    }
+  }
   switch (event) {
     case FL_FOCUS:
       // The window got the keyboard back: the focus returns to the object that last had it.

@@ -17,6 +17,9 @@ class Form1Window : public Fl_Double_Window {
   explicit Form1Window(int scale);
   int handle(int event) override;
   int scale() const { return scale_; }
+  // While a panel is shown over the scene (a message box drawn in Form1), it alone gets the
+  // player's clicks and keys; null ends that.
+  void ShowModalPanel(Fl_Widget* panel) { modal_ = panel; }
 
  protected:
   void draw() override;
@@ -36,6 +39,7 @@ class Form1Window : public Fl_Double_Window {
   PictureBox* picture_ = nullptr;
   CommandButton* button_ = nullptr;
   scene::ObjectName focused_;
+  Fl_Widget* modal_ = nullptr;
 };
 
 // Created once, by the program; null before that.

@@ -163,6 +163,32 @@ TEST_P(NativeTrap, ButtonEndsTheGameAndFreesThePointer) {
   ExpectPointerFree("after the button");
 }
 
+// The comma's box is up, drawn in Form1: the game underneath takes no click, the pointer stays
+// held to the client area, and Enter on the box's OK ends the game.
+TEST_P(NativeTrap, CommaBoxKeepsThePointerAndItsOkEndsTheGame) {
+  StartTrapped();
+  ASSERT_FALSE(HasFailure());
+  ASSERT_TRUE(Near(PushInto(-1, -1), 0, 0));
+  ASSERT_TRUE(desk_->input().Move(desktop::kLabel1.at.x, desktop::kLabel1.at.y));
+  ASSERT_TRUE(desk_->input().Click());
+  // The box waits for its OK: a click on the button, outside the box, is the game's no more.
+  const Point button = desktop::kEmergencyButton.at;
+  ASSERT_TRUE(
+      desk_->input().Move(button.x - desktop::kLabel1.at.x, button.y - desktop::kLabel1.at.y));
+  ASSERT_TRUE(desk_->input().Click());
+  ASSERT_FALSE(desk_->WaitGameExit(1s).has_value())
+      << "the game ended at a click on the button: no box was up";
+  ExpectHeldAtEveryEdge();
+  std::optional<int> status;
+  for (int press = 0; press < 5 && !status; ++press) {
+    ASSERT_TRUE(desk_->input().Key(kEnterKey));
+    status = desk_->WaitGameExit(2s);
+  }
+  ASSERT_TRUE(status.has_value()) << "the game still runs after Enter on the comma's box";
+  EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
+  ExpectPointerFree("after the comma's box");
+}
+
 // Another window takes the focus: the compositor lets the pointer go (its rule). Once it is gone
 // and the pointer is back over the game, the trap holds exactly again.
 TEST_P(NativeTrap, HoldsAgainAfterAnotherWindowHadTheFocus) {
