@@ -120,9 +120,9 @@ void Compositor::Start() {
     scale << scale_;
     width << std::lround(1024 / scale_);
     height << std::lround(768 / scale_);
-    argv.insert(argv.end(), {copy, "--virtual", "--xwayland", "--width", width.str(), "--height",
-                             height.str(), "--scale", scale.str(), "--socket",
-                             "wayland-zelkoria", keeper});
+    argv.insert(argv.end(),
+                {copy, "--virtual", "--xwayland", "--width", width.str(), "--height", height.str(),
+                 "--scale", scale.str(), "--socket", "wayland-zelkoria", keeper});
   }
   session_ = desktop::Child::Spawn(argv, env, dir_ + "/compositor.log");
   if (!session_.Started()) {
