@@ -78,6 +78,18 @@ void ClipCursor(const platform::RECT* rect) {
   FlushRequests();
 }
 
+// mutter reads a confinement's region at the buffer scale of the commit that applies it: given
+// once, before Form1's first frame on a screen at scale 3 without its experimental features, it
+// let the pointer out at the client area's left edge. Given again with every frame Form1 draws,
+// it goes with that frame's commit, at the buffer scale the frame has.
+void GiveRegionWithFrame() {
+  const Confinement& c = g_confinement;
+  if (c.form1 == nullptr) return;
+  wl_region* region = RegionOf(c.rect);
+  zwp_confined_pointer_v1_set_region(c.form1, region);
+  wl_region_destroy(region);
+}
+
 bool ConfinementAsked() { return g_confinement.form1 != nullptr; }
 
 void FlushRequests() {

@@ -21,6 +21,8 @@ bool GetClientRect(platform::WindowHandle window, platform::RECT* rect);
 bool ClientToScreen(platform::WindowHandle window, platform::POINT* point);
 void ClipCursor(const platform::RECT* rect);
 platform::TrapFacts ObserveTrap();
+// Form1 is drawing a frame: the confinement's region goes with its commit.
+void GiveRegionWithFrame();
 // Sends whatever is still queued, the release above all, before the program ends.
 void FlushRequests();
 

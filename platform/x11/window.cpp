@@ -11,6 +11,9 @@
 #include "scene/geometry.h"
 #include "scene/keyboard.h"
 #include "scene/scale.h"
+#if ZELKORIA_NATIVE_WAYLAND
+#include "platform/wayland/seam.h"
+#endif
 
 namespace zelkoria::x11 {
 namespace {
@@ -47,6 +50,9 @@ Form1Window::Form1Window(int scale)
 }
 
 void Form1Window::draw() {
+#if ZELKORIA_NATIVE_WAYLAND
+  if (wayland::Active()) wayland::GiveRegionWithFrame();
+#endif
   if (damage() & ~FL_DAMAGE_CHILD) {
     PaintFormSurface(scale_);
     draw_children();

@@ -14,6 +14,7 @@
 #include <sstream>
 #include <vector>
 
+#include "mutter_display.h"
 #include "polling.h"
 
 namespace wayland_e2e {
@@ -62,8 +63,8 @@ void LetEveryoneWriteX11Sockets() {
 
 const char* Name(CompositorKind kind) { return kind == CompositorKind::Mutter ? "mutter" : "kwin"; }
 
-Compositor::Compositor(CompositorKind kind, const std::string& dir, double scale)
-    : kind_(kind), dir_(dir), scale_(scale) {
+Compositor::Compositor(CompositorKind kind, const std::string& dir, ScreenSetup screen)
+    : kind_(kind), dir_(dir), screen_(screen) {
   Start();
 }
 
@@ -100,7 +101,20 @@ void Compositor::Start() {
   std::vector<std::string> argv{"dbus-run-session", "--"};
   if (kind_ == CompositorKind::Mutter) {
     LetEveryoneWriteX11Sockets();
-    argv.insert(argv.end(), {"mutter", "--headless", "--wayland", "--virtual-monitor", "1024x768",
+    // Its settings from a file of the test's own (GLib's keyfile backend): the experimental
+    // features as asked, whatever the machine's dconf holds.
+    const std::string settings = dir_ + "/config/glib-2.0/settings";
+    fs::create_directories(settings);
+    std::ofstream(settings + "/keyfile")
+        << "[org/gnome/mutter]\nexperimental-features="
+        << (screen_.mutterFeatures ? "['scale-monitor-framebuffer', 'xwayland-native-scaling']"
+                                   : "@as []")
+        << "\n";
+    env["GSETTINGS_BACKEND"] = "keyfile";
+    env["XDG_CONFIG_HOME"] = dir_ + "/config";
+    const std::string monitor = std::to_string(std::lround(1024 * screen_.scale)) + "x" +
+                                std::to_string(std::lround(768 * screen_.scale));
+    argv.insert(argv.end(), {"mutter", "--headless", "--wayland", "--virtual-monitor", monitor,
                              "--wayland-display", "wayland-zelkoria", "--", keeper});
   } else {
     // kwin_wayland carries a file capability (cap_sys_resource) that an unprivileged container
@@ -117,9 +131,9 @@ void Compositor::Start() {
     env["QT_QPA_PLATFORM"] = std::nullopt;
     // kwin's virtual screen is its size times the scale in logical pixels.
     std::ostringstream scale, width, height;
-    scale << scale_;
-    width << std::lround(1024 / scale_);
-    height << std::lround(768 / scale_);
+    scale << screen_.scale;
+    width << std::lround(1024 / screen_.scale);
+    height << std::lround(768 / screen_.scale);
     argv.insert(argv.end(),
                 {copy, "--virtual", "--xwayland", "--width", width.str(), "--height", height.str(),
                  "--scale", scale.str(), "--socket", "wayland-zelkoria", keeper});
@@ -155,6 +169,11 @@ void Compositor::Start() {
       compositorPid_ = child;
   }
   if (Display().empty()) failure_ = std::string(Name(kind_)) + " started no Xwayland";
+  if (failure_.empty() && kind_ == CompositorKind::Mutter && screen_.scale != 1.0) {
+    const auto bus = env_.find("DBUS_SESSION_BUS_ADDRESS");
+    failure_ =
+        ApplyMutterScale(bus != env_.end() && bus->second ? *bus->second : "", screen_.scale);
+  }
 }
 
 // The compositor first: it ends Xwayland, and dbus-run-session then ends its bus and itself.

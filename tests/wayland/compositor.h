@@ -11,14 +11,21 @@ namespace wayland_e2e {
 
 enum class CompositorKind { Mutter, Kwin };
 
+// The screen: 1024 x 768 logical pixels at a scale. mutter takes a fractional scale only with
+// the experimental features Debian turns on for GNOME sessions (scale-monitor-framebuffer and
+// xwayland-native-scaling); kwin takes any.
+struct ScreenSetup {
+  double scale = 1.0;
+  bool mutterFeatures = false;
+};
+
 const char* Name(CompositorKind kind);
 
 class Compositor {
  public:
-  // Starts the compositor with a screen of 1024 x 768 logical pixels at the given scale (kwin
-  // only: mutter's stays at 1) and waits until its X and Wayland displays take clients.
-  // Failed() says why not.
-  Compositor(CompositorKind kind, const std::string& dir, double scale = 1.0);
+  // Starts the compositor with its screen set up and waits until its X and Wayland displays take
+  // clients. Failed() says why not.
+  Compositor(CompositorKind kind, const std::string& dir, ScreenSetup screen = {});
   ~Compositor();
   Compositor(const Compositor&) = delete;
   Compositor& operator=(const Compositor&) = delete;
@@ -39,7 +46,7 @@ class Compositor {
 
   CompositorKind kind_;
   std::string dir_;
-  double scale_;
+  ScreenSetup screen_;
   std::string failure_;
   desktop::Child session_;  // dbus-run-session, parent of the compositor
   int compositorPid_ =

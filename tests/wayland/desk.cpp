@@ -31,8 +31,8 @@ Programs& ThePrograms() {
   return programs;
 }
 
-Desk::Desk(CompositorKind kind, const std::string& dir, double scale) : dir_(dir) {
-  compositor_ = std::make_unique<Compositor>(kind, dir, scale);
+Desk::Desk(CompositorKind kind, const std::string& dir, ScreenSetup screen) : dir_(dir) {
+  compositor_ = std::make_unique<Compositor>(kind, dir, screen);
   if (compositor_->Failed()) {
     failure_ = compositor_->failure() + "\n" + compositor_->Log();
     return;

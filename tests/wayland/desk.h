@@ -26,7 +26,7 @@ Programs& ThePrograms();
 
 class Desk {
  public:
-  Desk(CompositorKind kind, const std::string& dir, double scale = 1.0);
+  Desk(CompositorKind kind, const std::string& dir, ScreenSetup screen = {});
   ~Desk();
   // Empty when everything started; otherwise what did not, with its log.
   const std::string& failure() const { return failure_; }

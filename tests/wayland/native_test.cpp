@@ -44,13 +44,13 @@ bool Near(const std::optional<SurfacePoint>& at, double x, double y) {
 
 class NativeDesk : public ::testing::Test {
  protected:
-  void Open(CompositorKind kind, double scale) {
+  void Open(CompositorKind kind, ScreenSetup screen) {
     if (!ThePrograms().native) {
       GTEST_SKIP() << "the game is an X11 client only here: built on FLTK without a Wayland "
                       "backend (Debian 12's FLTK 1.3)";
     }
     dir_ = TestDir();
-    desk_ = std::make_unique<Desk>(kind, dir_, scale);
+    desk_ = std::make_unique<Desk>(kind, dir_, screen);
     ASSERT_EQ(desk_->failure(), "");
   }
   void TearDown() override {
@@ -110,17 +110,22 @@ class NativeDesk : public ::testing::Test {
 
 class NativeTrap : public NativeDesk, public ::testing::WithParamInterface<CompositorKind> {
  protected:
-  void SetUp() override { Open(GetParam(), 1.0); }
+  void SetUp() override { Open(GetParam(), {}); }
 };
 
-// Plasma's screen scaled, whole and fractional: Form1 keeps its logical size, and the
-// confinement its exact edges.
-class NativeTrapOnScaledKwin : public NativeDesk, public ::testing::WithParamInterface<double> {
+// The screen scaled, whole and fractional: Form1 keeps its logical size, and the confinement its
+// exact edges. mutter at fractional scales only with the features Debian turns on for GNOME.
+struct Scaled {
+  CompositorKind kind;
+  ScreenSetup screen;
+};
+
+class NativeTrapScaled : public NativeDesk, public ::testing::WithParamInterface<Scaled> {
  protected:
-  void SetUp() override { Open(CompositorKind::Kwin, GetParam()); }
+  void SetUp() override { Open(GetParam().kind, GetParam().screen); }
 };
 
-TEST_P(NativeTrapOnScaledKwin, PointerStopsAtEachEdgeAndTheButtonFreesIt) {
+TEST_P(NativeTrapScaled, PointerStopsAtEachEdgeAndTheButtonFreesIt) {
   StartTrapped();
   ASSERT_FALSE(HasFailure());
   ExpectHeldAtEveryEdge();
@@ -134,15 +139,22 @@ TEST_P(NativeTrapOnScaledKwin, PointerStopsAtEachEdgeAndTheButtonFreesIt) {
   ExpectPointerFree("after the button");
 }
 
-INSTANTIATE_TEST_SUITE_P(Scales, NativeTrapOnScaledKwin, ::testing::Values(1.5, 2.0, 3.0),
-                         [](const auto& info) {
-                           std::string name = std::to_string(info.param);
-                           name = name.substr(0, name.find_last_not_of('0') + 1);
-                           if (name.back() == '.') name.pop_back();
-                           for (char& c : name)
-                             if (c == '.') c = '_';
-                           return "x" + name;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Scales, NativeTrapScaled,
+    ::testing::Values(
+        Scaled{CompositorKind::Mutter, {2.0, false}}, Scaled{CompositorKind::Mutter, {3.0, false}},
+        Scaled{CompositorKind::Mutter, {1.25, true}}, Scaled{CompositorKind::Mutter, {1.5, true}},
+        Scaled{CompositorKind::Mutter, {1.75, true}}, Scaled{CompositorKind::Mutter, {2.0, true}},
+        Scaled{CompositorKind::Mutter, {3.0, true}}, Scaled{CompositorKind::Kwin, {1.25}},
+        Scaled{CompositorKind::Kwin, {1.5}}, Scaled{CompositorKind::Kwin, {1.75}},
+        Scaled{CompositorKind::Kwin, {2.0}}, Scaled{CompositorKind::Kwin, {3.0}}),
+    [](const auto& info) {
+      const Scaled& p = info.param;
+      std::string scale = std::to_string(std::lround(p.screen.scale * 100));
+      return std::string(Name(p.kind)) + "_x" + scale +
+             (p.kind == CompositorKind::Mutter ? (p.screen.mutterFeatures ? "_features" : "_plain")
+                                               : "");
+    });
 
 TEST_P(NativeTrap, PointerStopsAtEachEdgeOfTheClientAreaAndNothingElseGetsIt) {
   StartTrapped();
