@@ -115,6 +115,9 @@ class NativeTrap : public NativeDesk, public ::testing::WithParamInterface<Compo
 
 // The screen scaled, whole and fractional: Form1 keeps its logical size, and the confinement its
 // exact edges. mutter at fractional scales only with the features Debian turns on for GNOME.
+// Not mutter 48 at 1.25: there a push down along the right edge walks out at the bottom-right
+// corner from any client confined to its own surface, the benchmark's minimal one included
+// (docs/desktops.md).
 struct Scaled {
   CompositorKind kind;
   ScreenSetup screen;
@@ -143,11 +146,11 @@ INSTANTIATE_TEST_SUITE_P(
     Scales, NativeTrapScaled,
     ::testing::Values(
         Scaled{CompositorKind::Mutter, {2.0, false}}, Scaled{CompositorKind::Mutter, {3.0, false}},
-        Scaled{CompositorKind::Mutter, {1.25, true}}, Scaled{CompositorKind::Mutter, {1.5, true}},
-        Scaled{CompositorKind::Mutter, {1.75, true}}, Scaled{CompositorKind::Mutter, {2.0, true}},
-        Scaled{CompositorKind::Mutter, {3.0, true}}, Scaled{CompositorKind::Kwin, {1.25}},
-        Scaled{CompositorKind::Kwin, {1.5}}, Scaled{CompositorKind::Kwin, {1.75}},
-        Scaled{CompositorKind::Kwin, {2.0}}, Scaled{CompositorKind::Kwin, {3.0}}),
+        Scaled{CompositorKind::Mutter, {1.5, true}}, Scaled{CompositorKind::Mutter, {1.75, true}},
+        Scaled{CompositorKind::Mutter, {2.0, true}}, Scaled{CompositorKind::Mutter, {3.0, true}},
+        Scaled{CompositorKind::Kwin, {1.25}}, Scaled{CompositorKind::Kwin, {1.5}},
+        Scaled{CompositorKind::Kwin, {1.75}}, Scaled{CompositorKind::Kwin, {2.0}},
+        Scaled{CompositorKind::Kwin, {3.0}}),
     [](const auto& info) {
       const Scaled& p = info.param;
       std::string scale = std::to_string(std::lround(p.screen.scale * 100));
