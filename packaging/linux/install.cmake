@@ -6,7 +6,6 @@ if(CMAKE_INSTALL_PREFIX_INITIALIZED_TO_DEFAULT)
 endif()
 include(GNUInstallDirs)
 
-set(ZELKORIA_APP_ID io.github.zelkoria.Zelkoria)
 set(ZELKORIA_MAINTAINER "Zelkoria developers <zelkoria@users.noreply.github.com>")
 set(ZELKORIA_INSTALL_GAMESDIR games CACHE STRING "Where the program installs, under the prefix")
 set(ZELKORIA_INSTALLED_PROGRAM ${CMAKE_INSTALL_PREFIX}/${ZELKORIA_INSTALL_GAMESDIR}/zelkoria)

@@ -1,5 +1,6 @@
 // The program as a Wayland client: the toolkit's choice of display, Form1 shown, and the loop.
 #include <FL/Fl.H>
+#include <FL/Fl_Image.H>
 #include <FL/platform.H>
 #include <stdlib.h>
 #include <wayland-client.h>
@@ -55,6 +56,12 @@ int RunStartupWindow() {
   // Drawn at the scene's own size: the compositor's scale is the buffer's, which the toolkit
   // follows by itself.
   x11::Form1Window& form1 = x11::CreateForm1(1);
+  // The app id names the desktop entry, where GNOME and Plasma find the icon: FLTK gives a
+  // Wayland window no icon of its own.
+  form1.xclass(ZELKORIA_APP_ID);
+  // On a scaled screen the toolkit enlarges the dragon to the buffer: pixel by pixel, as the X
+  // program draws it at a whole scale, not smoothed.
+  Fl_Image::scaling_algorithm(FL_RGB_SCALING_NEAREST);
   form1.show();
   Fl::add_timeout(0.0, LoadForm1);
   Fl::run();
