@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "pointer-constraints-unstable-v1-client-protocol.h"
@@ -28,6 +29,7 @@ struct Client {
   zwp_pointer_constraints_v1* constraints = nullptr;
   wl_surface* surface = nullptr;
   wl_buffer* buffer = nullptr;
+  int bufferScale = 1;
   timespec start{};
 };
 
@@ -37,13 +39,14 @@ double MsSince(const timespec& start) {
   return (now.tv_sec - start.tv_sec) * 1e3 + (now.tv_nsec - start.tv_nsec) / 1e6;
 }
 
-wl_buffer* BlackBuffer(wl_shm* shm) {
-  const int stride = kWidth * 4, size = stride * kHeight;
+wl_buffer* BlackBuffer(wl_shm* shm, int scale) {
+  const int width = kWidth * scale, height = kHeight * scale;
+  const int stride = width * 4, size = stride * height;
   const int fd = memfd_create("reference", MFD_CLOEXEC);
   if (fd < 0 || ftruncate(fd, size) != 0) return nullptr;  // memfd starts zeroed: black
   wl_shm_pool* pool = wl_shm_create_pool(shm, fd, size);
   wl_buffer* buffer =
-      wl_shm_pool_create_buffer(pool, 0, kWidth, kHeight, stride, WL_SHM_FORMAT_XRGB8888);
+      wl_shm_pool_create_buffer(pool, 0, width, height, stride, WL_SHM_FORMAT_XRGB8888);
   wl_shm_pool_destroy(pool);
   close(fd);
   return buffer;
@@ -77,8 +80,9 @@ void OnSurfaceConfigure(void* data, xdg_surface* surface, std::uint32_t serial) 
   Client& c = *static_cast<Client*>(data);
   xdg_surface_ack_configure(surface, serial);
   if (c.buffer == nullptr) {
-    c.buffer = BlackBuffer(c.shm);
+    c.buffer = BlackBuffer(c.shm, c.bufferScale);
     wl_surface_attach(c.surface, c.buffer, 0, 0);
+    wl_surface_set_buffer_scale(c.surface, c.bufferScale);
   }
   wl_surface_commit(c.surface);
 }
@@ -105,8 +109,10 @@ const zwp_confined_pointer_v1_listener kConfined{OnConfined, OnUnconfined};
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
   Client c;
+  if (argc == 3 && std::strcmp(argv[1], "--buffer-scale") == 0) c.bufferScale = std::atoi(argv[2]);
+  if (c.bufferScale < 1) c.bufferScale = 1;
   clock_gettime(CLOCK_MONOTONIC, &c.start);
   wl_display* display = wl_display_connect(nullptr);
   if (display == nullptr) {

@@ -20,6 +20,7 @@ namespace {
 struct Confinement {
   zwp_confined_pointer_v1* form1 = nullptr;
   platform::RECT rect{};
+  int frameScale = 0;  // the buffer scale of Form1's last frame that had the region given again
 };
 
 Confinement g_confinement;
@@ -78,16 +79,31 @@ void ClipCursor(const platform::RECT* rect) {
   FlushRequests();
 }
 
-// mutter reads a confinement's region at the buffer scale of the commit that applies it: given
-// once, before Form1's first frame on a screen at scale 3 without its experimental features, it
-// let the pointer out at the client area's left edge. Given again with every frame Form1 draws,
-// it goes with that frame's commit, at the buffer scale the frame has.
-void GiveRegionWithFrame() {
-  const Confinement& c = g_confinement;
-  if (c.form1 == nullptr) return;
+// The region is in surface coordinates, which a change of scale leaves as they are; but a
+// compositor keeps it in pixels of its own, and mutter's handling of a surface's scale has had
+// faults (see docs/desktops.md). So the region is given again after Form1's first frame and
+// after any frame at another buffer scale (a move to a screen of another scale), in a commit of
+// its own once that frame's is made.
+void GiveRegionAgain(void*) {
+  Confinement& c = g_confinement;
+  x11::Form1Window* form1 = x11::TheForm1();
+  wl_surface* surface = form1 != nullptr ? SurfaceOf(*form1) : nullptr;
+  if (c.form1 == nullptr || surface == nullptr) return;
   wl_region* region = RegionOf(c.rect);
   zwp_confined_pointer_v1_set_region(c.form1, region);
   wl_region_destroy(region);
+  wl_surface_commit(surface);
+  FlushRequests();
+}
+
+void FollowBufferScale() {
+  Confinement& c = g_confinement;
+  x11::Form1Window* form1 = x11::TheForm1();
+  if (c.form1 == nullptr || form1 == nullptr) return;
+  const int scale = fl_wl_buffer_scale(form1);
+  if (scale == c.frameScale) return;
+  c.frameScale = scale;
+  Fl::add_timeout(0.0, GiveRegionAgain);  // once the frame drawing now is committed
 }
 
 bool ConfinementAsked() { return g_confinement.form1 != nullptr; }

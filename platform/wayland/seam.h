@@ -21,8 +21,9 @@ bool GetClientRect(platform::WindowHandle window, platform::RECT* rect);
 bool ClientToScreen(platform::WindowHandle window, platform::POINT* point);
 void ClipCursor(const platform::RECT* rect);
 platform::TrapFacts ObserveTrap();
-// Form1 is drawing a frame: the confinement's region goes with its commit.
-void GiveRegionWithFrame();
+// Form1 is drawing a frame: on the first, and on one at another buffer scale, the confinement
+// is given its region again once the frame is committed.
+void FollowBufferScale();
 // Sends whatever is still queued, the release above all, before the program ends.
 void FlushRequests();
 

@@ -51,7 +51,7 @@ Form1Window::Form1Window(int scale)
 
 void Form1Window::draw() {
 #if ZELKORIA_NATIVE_WAYLAND
-  if (wayland::Active()) wayland::GiveRegionWithFrame();
+  if (wayland::Active()) wayland::FollowBufferScale();
 #endif
   if (damage() & ~FL_DAMAGE_CHILD) {
     PaintFormSurface(scale_);

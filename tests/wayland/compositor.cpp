@@ -5,6 +5,7 @@
 
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -128,15 +129,14 @@ void Compositor::Start() {
     }
     fs::permissions(copy, fs::perms::owner_all);
     env["KWIN_WAYLAND_NO_PERMISSION_CHECKS"] = "1";
+    // Its settings in the test's own directory: kwin keeps a screen's scale there.
+    env["XDG_CONFIG_HOME"] = dir_ + "/config";
     env["QT_QPA_PLATFORM"] = std::nullopt;
-    // kwin's virtual screen is its size times the scale in logical pixels.
-    std::ostringstream scale, width, height;
-    scale << screen_.scale;
-    width << std::lround(1024 / screen_.scale);
-    height << std::lround(768 / screen_.scale);
-    argv.insert(argv.end(),
-                {copy, "--virtual", "--xwayland", "--width", width.str(), "--height", height.str(),
-                 "--scale", scale.str(), "--socket", "wayland-zelkoria", keeper});
+    // The screen in pixels; its scale is set once kwin runs, as Plasma's settings set it.
+    const std::string width = std::to_string(std::lround(1024 * screen_.scale));
+    const std::string height = std::to_string(std::lround(768 * screen_.scale));
+    argv.insert(argv.end(), {copy, "--virtual", "--xwayland", "--width", width, "--height", height,
+                             "--socket", "wayland-zelkoria", keeper});
   }
   session_ = desktop::Child::Spawn(argv, env, dir_ + "/compositor.log");
   if (!session_.Started()) {
@@ -169,10 +169,19 @@ void Compositor::Start() {
       compositorPid_ = child;
   }
   if (Display().empty()) failure_ = std::string(Name(kind_)) + " started no Xwayland";
-  if (failure_.empty() && kind_ == CompositorKind::Mutter && screen_.scale != 1.0) {
-    const auto bus = env_.find("DBUS_SESSION_BUS_ADDRESS");
-    failure_ =
-        ApplyMutterScale(bus != env_.end() && bus->second ? *bus->second : "", screen_.scale);
+  if (failure_.empty() && screen_.scale != 1.0) {
+    if (kind_ == CompositorKind::Mutter) {
+      const auto bus = env_.find("DBUS_SESSION_BUS_ADDRESS");
+      failure_ =
+          ApplyMutterScale(bus != env_.end() && bus->second ? *bus->second : "", screen_.scale);
+    } else {
+      std::ostringstream scale;
+      scale << screen_.scale;
+      const auto status = desktop::RunToEnd({screen_.scaleProgram, scale.str()}, env_,
+                                            dir_ + "/output-scale.log", 10s);
+      if (!status || !WIFEXITED(*status) || WEXITSTATUS(*status) != 0)
+        failure_ = "kwin's scale was not set: " + Slurp(dir_ + "/output-scale.log");
+    }
   }
 }
 

@@ -17,6 +17,7 @@ enum class CompositorKind { Mutter, Kwin };
 struct ScreenSetup {
   double scale = 1.0;
   bool mutterFeatures = false;
+  std::string scaleProgram;  // what sets kwin's scale (tests/wayland/output_scale.cpp)
 };
 
 const char* Name(CompositorKind kind);

@@ -20,7 +20,8 @@ namespace wayland_e2e {
 // The programs under test and the tests' own helpers, from the command line.
 struct Programs {
   std::string game, observer, input;
-  bool native = false;  // the game runs as a native Wayland client where the toolkit chooses it
+  std::string outputScale;  // sets kwin's scale (output_scale.cpp)
+  bool native = false;      // the game runs as a native Wayland client where the toolkit chooses it
 };
 Programs& ThePrograms();
 

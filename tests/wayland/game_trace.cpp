@@ -3,6 +3,7 @@
 #include <fstream>
 #include <map>
 #include <regex>
+#include <tuple>
 
 namespace wayland_e2e {
 
@@ -20,6 +21,10 @@ GameTrace ReadGameTrace(const std::string& gameLog) {
   static const std::regex enter(
       R"((wl_pointer[@#]\d+)\.enter\(\d+, (wl_surface[@#]\d+|nil), ([0-9.-]+), ([0-9.-]+)\))");
   static const std::regex leave(R"((wl_pointer[@#]\d+)\.leave\(\d+, )");
+  static const std::regex created(
+      R"(create_buffer\(new id (wl_buffer[@#]\d+), \d+, (\d+), (\d+), )");
+  static const std::regex attach(R"((wl_surface[@#]\d+)\.attach\((wl_buffer[@#]\d+), )");
+  static const std::regex scale(R"((wl_surface[@#]\d+)\.set_buffer_scale\((\d+)\))");
   static const std::regex motion(R"((wl_pointer[@#]\d+)\.motion\(\d+, ([0-9.-]+), ([0-9.-]+)\))");
   GameTrace trace;
   std::string confinement, surface, pointer;
@@ -29,10 +34,21 @@ GameTrace ReadGameTrace(const std::string& gameLog) {
     std::optional<SurfacePoint> at;
   };
   std::map<std::string, Seen> pointers;
+  // Every surface's buffer scale and attached buffer, each buffer's size: the requests may come
+  // before the confinement names Form1's surface.
+  std::map<std::string, std::pair<int, int>> buffers;
+  std::map<std::string, int> scales;
+  std::map<std::string, std::string> attached;
   std::smatch m;
   for (std::string line; std::getline(in, line);) {
     if (line.find(" -> ") != std::string::npos) {
-      if (std::regex_search(line, m, confine)) {
+      if (std::regex_search(line, m, created)) {
+        buffers[m[1]] = {std::stoi(m[2]), std::stoi(m[3])};
+      } else if (std::regex_search(line, m, attach)) {
+        attached[m[1]] = m[2];
+      } else if (std::regex_search(line, m, scale)) {
+        scales[m[1]] = std::stoi(m[2]);
+      } else if (std::regex_search(line, m, confine)) {
         confinement = m[1];
         surface = m[2];
         pointer = m[3];
@@ -50,6 +66,10 @@ GameTrace ReadGameTrace(const std::string& gameLog) {
     } else if (std::regex_search(line, m, motion)) {
       pointers[m[1]].at = SurfacePoint{std::stod(m[2]), std::stod(m[3])};
     }
+  }
+  if (const auto it = scales.find(surface); it != scales.end()) trace.bufferScale = it->second;
+  if (const auto it = attached.find(surface); it != attached.end()) {
+    std::tie(trace.bufferWidth, trace.bufferHeight) = buffers[it->second];
   }
   if (const auto seen = pointers.find(pointer);
       seen != pointers.end() && seen->second.surface == surface) {

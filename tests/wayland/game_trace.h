@@ -18,6 +18,9 @@ struct GameTrace {
   int confinedEvents = 0;
   // The last enter or motion of the confined pointer on the confined surface.
   std::optional<SurfacePoint> pointer;
+  // What the confined surface (Form1's) last showed: its buffer's scale and size in pixels.
+  int bufferScale = 1;
+  int bufferWidth = 0, bufferHeight = 0;
 };
 
 GameTrace ReadGameTrace(const std::string& gameLog);

@@ -22,11 +22,13 @@ int main(int argc, char** argv) {
       programs.observer = argv[i + 1];
     else if (std::strcmp(argv[i], "--input") == 0)
       programs.input = argv[i + 1];
+    else if (std::strcmp(argv[i], "--output-scale") == 0)
+      programs.outputScale = argv[i + 1];
     ++i;
   }
   if (programs.game.empty() || programs.observer.empty() || programs.input.empty()) {
     std::cerr << "usage: zelkoria_e2e_wayland [gtest flags] --game PROGRAM --observer PROGRAM"
-                 " --input PROGRAM [--native]\n";
+                 " --input PROGRAM [--output-scale PROGRAM] [--native]\n";
     return 2;
   }
   desktop::EndChildrenOnSignals();

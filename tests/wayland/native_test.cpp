@@ -50,6 +50,7 @@ class NativeDesk : public ::testing::Test {
                       "backend (Debian 12's FLTK 1.3)";
     }
     dir_ = TestDir();
+    screen.scaleProgram = ThePrograms().outputScale;
     desk_ = std::make_unique<Desk>(kind, dir_, screen);
     ASSERT_EQ(desk_->failure(), "");
   }
@@ -115,9 +116,8 @@ class NativeTrap : public NativeDesk, public ::testing::WithParamInterface<Compo
 
 // The screen scaled, whole and fractional: Form1 keeps its logical size, and the confinement its
 // exact edges. mutter at fractional scales only with the features Debian turns on for GNOME.
-// Not mutter 48 at 1.25: there a push down along the right edge walks out at the bottom-right
-// corner from any client confined to its own surface, the benchmark's minimal one included
-// (docs/desktops.md).
+// Not mutter 48 at 1.25, nor at 3 without the features: there a push walks out of any client
+// confined to its own surface, the benchmark's minimal one included (docs/desktops.md).
 struct Scaled {
   CompositorKind kind;
   ScreenSetup screen;
@@ -131,6 +131,14 @@ class NativeTrapScaled : public NativeDesk, public ::testing::WithParamInterface
 TEST_P(NativeTrapScaled, PointerStopsAtEachEdgeAndTheButtonFreesIt) {
   StartTrapped();
   ASSERT_FALSE(HasFailure());
+  // Drawn at the screen's whole scale, which the compositor then shows pixel for pixel; at a
+  // fractional one at the whole scale the compositor gives its output (FLTK 1.4 draws at no
+  // fractional scale), which it then scales.
+  const double scale = GetParam().screen.scale;
+  const GameTrace trace = desk_->NativeTrace();
+  if (scale == std::floor(scale)) EXPECT_EQ(trace.bufferScale, static_cast<int>(scale));
+  EXPECT_EQ(trace.bufferWidth, kClientWidth * trace.bufferScale);
+  EXPECT_EQ(trace.bufferHeight, kClientHeight * trace.bufferScale);
   ExpectHeldAtEveryEdge();
   ASSERT_TRUE(Near(PushInto(-1, -1), 0, 0));
   const Point button = desktop::kEmergencyButton.at;
@@ -145,12 +153,11 @@ TEST_P(NativeTrapScaled, PointerStopsAtEachEdgeAndTheButtonFreesIt) {
 INSTANTIATE_TEST_SUITE_P(
     Scales, NativeTrapScaled,
     ::testing::Values(
-        Scaled{CompositorKind::Mutter, {2.0, false}}, Scaled{CompositorKind::Mutter, {3.0, false}},
-        Scaled{CompositorKind::Mutter, {1.5, true}}, Scaled{CompositorKind::Mutter, {1.75, true}},
-        Scaled{CompositorKind::Mutter, {2.0, true}}, Scaled{CompositorKind::Mutter, {3.0, true}},
-        Scaled{CompositorKind::Kwin, {1.25}}, Scaled{CompositorKind::Kwin, {1.5}},
-        Scaled{CompositorKind::Kwin, {1.75}}, Scaled{CompositorKind::Kwin, {2.0}},
-        Scaled{CompositorKind::Kwin, {3.0}}),
+        Scaled{CompositorKind::Mutter, {2.0, false}}, Scaled{CompositorKind::Mutter, {1.5, true}},
+        Scaled{CompositorKind::Mutter, {1.75, true}}, Scaled{CompositorKind::Mutter, {2.0, true}},
+        Scaled{CompositorKind::Mutter, {3.0, true}}, Scaled{CompositorKind::Kwin, {1.25}},
+        Scaled{CompositorKind::Kwin, {1.5}}, Scaled{CompositorKind::Kwin, {1.75}},
+        Scaled{CompositorKind::Kwin, {2.0}}, Scaled{CompositorKind::Kwin, {3.0}}),
     [](const auto& info) {
       const Scaled& p = info.param;
       std::string scale = std::to_string(std::lround(p.screen.scale * 100));
