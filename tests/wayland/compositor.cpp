@@ -64,8 +64,9 @@ void LetEveryoneWriteX11Sockets() {
 
 const char* Name(CompositorKind kind) { return kind == CompositorKind::Mutter ? "mutter" : "kwin"; }
 
-Compositor::Compositor(CompositorKind kind, const std::string& dir, ScreenSetup screen)
-    : kind_(kind), dir_(dir), screen_(screen) {
+Compositor::Compositor(CompositorKind kind, const std::string& dir, ScreenSetup screen,
+                       const std::string& scaleProgram)
+    : kind_(kind), dir_(dir), screen_(screen), scaleProgram_(scaleProgram) {
   Start();
 }
 
@@ -177,8 +178,8 @@ void Compositor::Start() {
     } else {
       std::ostringstream scale;
       scale << screen_.scale;
-      const auto status = desktop::RunToEnd({screen_.scaleProgram, scale.str()}, env_,
-                                            dir_ + "/output-scale.log", 10s);
+      const auto status =
+          desktop::RunToEnd({scaleProgram_, scale.str()}, env_, dir_ + "/output-scale.log", 10s);
       if (!status || !WIFEXITED(*status) || WEXITSTATUS(*status) != 0)
         failure_ = "kwin's scale was not set: " + Slurp(dir_ + "/output-scale.log");
     }

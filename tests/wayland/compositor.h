@@ -17,7 +17,6 @@ enum class CompositorKind { Mutter, Kwin };
 struct ScreenSetup {
   double scale = 1.0;
   bool mutterFeatures = false;
-  std::string scaleProgram;  // what sets kwin's scale (tests/wayland/output_scale.cpp)
 };
 
 const char* Name(CompositorKind kind);
@@ -25,8 +24,10 @@ const char* Name(CompositorKind kind);
 class Compositor {
  public:
   // Starts the compositor with its screen set up and waits until its X and Wayland displays take
-  // clients. Failed() says why not.
-  Compositor(CompositorKind kind, const std::string& dir, ScreenSetup screen = {});
+  // clients. Failed() says why not. kwin's scale is set by `scaleProgram`
+  // (tests/wayland/output_scale.cpp).
+  Compositor(CompositorKind kind, const std::string& dir, ScreenSetup screen = {},
+             const std::string& scaleProgram = "");
   ~Compositor();
   Compositor(const Compositor&) = delete;
   Compositor& operator=(const Compositor&) = delete;
@@ -48,6 +49,7 @@ class Compositor {
   CompositorKind kind_;
   std::string dir_;
   ScreenSetup screen_;
+  std::string scaleProgram_;
   std::string failure_;
   desktop::Child session_;  // dbus-run-session, parent of the compositor
   int compositorPid_ =

@@ -32,7 +32,7 @@ Programs& ThePrograms() {
 }
 
 Desk::Desk(CompositorKind kind, const std::string& dir, ScreenSetup screen) : dir_(dir) {
-  compositor_ = std::make_unique<Compositor>(kind, dir, screen);
+  compositor_ = std::make_unique<Compositor>(kind, dir, screen, ThePrograms().outputScale);
   if (compositor_->Failed()) {
     failure_ = compositor_->failure() + "\n" + compositor_->Log();
     return;

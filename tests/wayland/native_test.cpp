@@ -10,6 +10,7 @@
 #include <cmath>
 #include <filesystem>
 #include <iostream>
+#include <sstream>
 
 #include "desk.h"
 #include "polling.h"
@@ -33,7 +34,9 @@ std::string TestDir() {
 
 std::string Show(const std::optional<SurfacePoint>& at) {
   if (!at) return "nowhere over Form1";
-  return "(" + std::to_string(at->x) + "," + std::to_string(at->y) + ")";
+  std::ostringstream out;
+  out << "(" << at->x << "," << at->y << ")";
+  return out.str();
 }
 
 // Within one logical pixel of (x, y): a compositor may stop a confined pointer anywhere in the
@@ -50,7 +53,6 @@ class NativeDesk : public ::testing::Test {
                       "backend (Debian 12's FLTK 1.3)";
     }
     dir_ = TestDir();
-    screen.scaleProgram = ThePrograms().outputScale;
     desk_ = std::make_unique<Desk>(kind, dir_, screen);
     ASSERT_EQ(desk_->failure(), "");
   }
@@ -102,7 +104,7 @@ class NativeDesk : public ::testing::Test {
   }
 
   static std::string Tail(const std::string& log) {
-    return log.size() > 4000 ? "..." + log.substr(log.size() - 4000) : log;
+    return log.size() > 4000 ? std::string("...").append(log, log.size() - 4000) : log;
   }
 
   std::string dir_;
@@ -136,7 +138,9 @@ TEST_P(NativeTrapScaled, PointerStopsAtEachEdgeAndTheButtonFreesIt) {
   // fractional scale), which it then scales.
   const double scale = GetParam().screen.scale;
   const GameTrace trace = desk_->NativeTrace();
-  if (scale == std::floor(scale)) EXPECT_EQ(trace.bufferScale, static_cast<int>(scale));
+  if (scale == std::floor(scale)) {
+    EXPECT_EQ(trace.bufferScale, static_cast<int>(scale));
+  }
   EXPECT_EQ(trace.bufferWidth, kClientWidth * trace.bufferScale);
   EXPECT_EQ(trace.bufferHeight, kClientHeight * trace.bufferScale);
   ExpectHeldAtEveryEdge();
@@ -150,21 +154,25 @@ TEST_P(NativeTrapScaled, PointerStopsAtEachEdgeAndTheButtonFreesIt) {
   ExpectPointerFree("after the button");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Scales, NativeTrapScaled,
-    ::testing::Values(
-        Scaled{CompositorKind::Mutter, {2.0, false}}, Scaled{CompositorKind::Mutter, {1.5, true}},
-        Scaled{CompositorKind::Mutter, {1.75, true}}, Scaled{CompositorKind::Mutter, {2.0, true}},
-        Scaled{CompositorKind::Mutter, {3.0, true}}, Scaled{CompositorKind::Kwin, {1.25}},
-        Scaled{CompositorKind::Kwin, {1.5}}, Scaled{CompositorKind::Kwin, {1.75}},
-        Scaled{CompositorKind::Kwin, {2.0}}, Scaled{CompositorKind::Kwin, {3.0}}),
-    [](const auto& info) {
-      const Scaled& p = info.param;
-      std::string scale = std::to_string(std::lround(p.screen.scale * 100));
-      return std::string(Name(p.kind)) + "_x" + scale +
-             (p.kind == CompositorKind::Mutter ? (p.screen.mutterFeatures ? "_features" : "_plain")
-                                               : "");
-    });
+INSTANTIATE_TEST_SUITE_P(Scales, NativeTrapScaled,
+                         ::testing::Values(Scaled{CompositorKind::Mutter, {2.0, false}},
+                                           Scaled{CompositorKind::Mutter, {1.5, true}},
+                                           Scaled{CompositorKind::Mutter, {1.75, true}},
+                                           Scaled{CompositorKind::Mutter, {2.0, true}},
+                                           Scaled{CompositorKind::Mutter, {3.0, true}},
+                                           Scaled{CompositorKind::Kwin, {1.25}},
+                                           Scaled{CompositorKind::Kwin, {1.5}},
+                                           Scaled{CompositorKind::Kwin, {1.75}},
+                                           Scaled{CompositorKind::Kwin, {2.0}},
+                                           Scaled{CompositorKind::Kwin, {3.0}}),
+                         [](const auto& info) {
+                           const Scaled& p = info.param;
+                           std::ostringstream name;
+                           name << Name(p.kind) << "_x" << std::lround(p.screen.scale * 100);
+                           if (p.kind == CompositorKind::Mutter)
+                             name << (p.screen.mutterFeatures ? "_features" : "_plain");
+                           return name.str();
+                         });
 
 TEST_P(NativeTrap, PointerStopsAtEachEdgeOfTheClientAreaAndNothingElseGetsIt) {
   StartTrapped();
