@@ -38,7 +38,13 @@ void OnApplied(void* data, kde_output_configuration_v2*) {
   static_cast<Globals*>(data)->result = 0;
 }
 void OnFailed(void* data, kde_output_configuration_v2*) { static_cast<Globals*>(data)->result = 1; }
-const kde_output_configuration_v2_listener kConfiguration{OnApplied, OnFailed};
+// Bound at version 1: the later events' entries stay empty, and are never sent.
+const kde_output_configuration_v2_listener kConfiguration = [] {
+  kde_output_configuration_v2_listener listener{};
+  listener.applied = OnApplied;
+  listener.failed = OnFailed;
+  return listener;
+}();
 
 }  // namespace
 
