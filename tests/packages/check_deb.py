@@ -94,8 +94,15 @@ class Control(unittest.TestCase):
         names = [re.split(r"[\s(]", d)[0] for d in depends]
         self.assertIn("fonts-ipafont-gothic", names)
         # dpkg-shlibdeps's work: the libraries the program loads, with their minimum versions.
-        for library in ("libc6", "libx11-6", "libxft2", "libfontconfig1"):
+        for library in ("libc6", "libx11-6", "libfontconfig1"):
             self.assertIn(library, names)
+        # Text through Xft on FLTK 1.3; through cairo and pango, with the Wayland client's
+        # libraries, on FLTK 1.4 (Debian 13).
+        if "libwayland-client0" in names:
+            for library in ("libpangocairo-1.0-0", "libcairo2", "libdecor-0-0", "libxkbcommon0"):
+                self.assertIn(library, names)
+        else:
+            self.assertIn("libxft2", names)
         self.assertTrue(any(d.startswith("libc6 (>= ") for d in depends), depends)
         self.assertFalse([n for n in names if n.endswith("-dev")], depends)
 
