@@ -1,7 +1,8 @@
 // Benchmark of the native Wayland client: runs the game and the minimal native reference
 // (wayland_reference.cpp) alternately on a headless compositor and prints, for each, the time
 // from its start to the compositor's `confined` event, its resident memory once confined, and
-// the CPU it used in the 5 s after; and the X11 program's memory through Xwayland beside them.
+// the CPU it used over 5 s of idle from 2 s after; and the X11 program's memory through Xwayland
+// beside them.
 //   wayland_bench --game ZELKORIA --reference WAYLAND_REFERENCE --observer OBSERVER
 //                 --input INPUT_DRIVER --output-scale OUTPUT_SCALE
 //                 [--compositor mutter|kwin] [--scale S] [--runs N]
@@ -116,6 +117,7 @@ bool RunOnce(wayland_e2e::Desk& desk, const std::string& dir, const std::string&
   figures.toConfinedMs.push_back(
       std::chrono::duration<double, std::milli>(Clock::now() - start).count());
   figures.rssKiB.push_back(RssKiB(child.pid()));
+  std::this_thread::sleep_for(2s);  // the frames at the screen's scale, and the settle after
   const double cpuBefore = CpuMs(child.pid());
   std::this_thread::sleep_for(5s);
   figures.idleCpuMs.push_back(CpuMs(child.pid()) - cpuBefore);
