@@ -44,21 +44,19 @@ class MessageText : public Fl_Widget {
 };
 
 // Enter, Space and Escape all close the box, whichever widget has the focus.
+bool IsClosingKey(int event) {
+  if (event != FL_KEYBOARD && event != FL_SHORTCUT) return false;
+  const int key = Fl::event_key();
+  return key == FL_Enter || key == FL_KP_Enter || key == FL_Escape || key == ' ';
+}
+
 class MessageWindow : public Fl_Window {
  public:
   MessageWindow(int w, int h) : Fl_Window(w, h) {}
   int handle(int event) override {
-    if (event == FL_KEYBOARD || event == FL_SHORTCUT) {
-      switch (Fl::event_key()) {
-        case FL_Enter:
-        case FL_KP_Enter:
-        case FL_Escape:
-        case ' ':
-          hide();
-          return 1;
-        default:
-          break;
-      }
+    if (IsClosingKey(event)) {
+      hide();
+      return 1;
     }
     return Fl_Window::handle(event);
   }
@@ -79,18 +77,9 @@ class MessagePanel : public Fl_Group {
       : Fl_Group(x, y, w, h), fontPixels_(fontPixels) {}
 
   int handle(int event) override {
-    if (event == FL_KEYBOARD || event == FL_SHORTCUT) {
-      switch (Fl::event_key()) {
-        case FL_Enter:
-        case FL_KP_Enter:
-        case FL_Escape:
-        case ' ':
-          hide();
-          return 1;
-        default:
-          return 1;  // nothing else reaches the game while the box is up
-      }
-    }
+    if (IsClosingKey(event)) hide();
+    // No other key reaches the game while the box is up.
+    if (event == FL_KEYBOARD || event == FL_SHORTCUT) return 1;
     return Fl_Group::handle(event);
   }
 

@@ -95,6 +95,18 @@ class NativeDesk : public ::testing::Test {
         << "the observer got the pointer while the game held it";
   }
 
+  // The game was held at the client area's top-left corner: a click on the button ends it, and
+  // the pointer is free.
+  void ClickButtonAndExpectTheEnd() {
+    const Point button = desktop::kEmergencyButton.at;
+    ASSERT_TRUE(desk_->input().Move(button.x, button.y));
+    ASSERT_TRUE(desk_->input().Click());
+    const auto status = desk_->WaitGameExit(10s);
+    ASSERT_TRUE(status.has_value()) << "the game still runs after a click on the button";
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
+    ExpectPointerFree("after the button");
+  }
+
   // After a way out: the pointer goes anywhere, the top-left corner of the screen included.
   void ExpectPointerFree(const char* after) {
     const std::size_t since = desk_->observer().Count();
@@ -145,13 +157,7 @@ TEST_P(NativeTrapScaled, PointerStopsAtEachEdgeAndTheButtonFreesIt) {
   EXPECT_EQ(trace.bufferHeight, kClientHeight * trace.bufferScale);
   ExpectHeldAtEveryEdge();
   ASSERT_TRUE(Near(PushInto(-1, -1), 0, 0));
-  const Point button = desktop::kEmergencyButton.at;
-  ASSERT_TRUE(desk_->input().Move(button.x, button.y));
-  ASSERT_TRUE(desk_->input().Click());
-  const auto status = desk_->WaitGameExit(10s);
-  ASSERT_TRUE(status.has_value()) << "the game still runs after a click on the button";
-  EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
-  ExpectPointerFree("after the button");
+  ClickButtonAndExpectTheEnd();
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, NativeTrapScaled,
@@ -184,13 +190,7 @@ TEST_P(NativeTrap, ButtonEndsTheGameAndFreesThePointer) {
   StartTrapped();
   ASSERT_FALSE(HasFailure());
   ASSERT_TRUE(Near(PushInto(-1, -1), 0, 0));
-  const Point button = desktop::kEmergencyButton.at;
-  ASSERT_TRUE(desk_->input().Move(button.x, button.y));
-  ASSERT_TRUE(desk_->input().Click());
-  const auto status = desk_->WaitGameExit(10s);
-  ASSERT_TRUE(status.has_value()) << "the game still runs after a click on the button";
-  EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
-  ExpectPointerFree("after the button");
+  ClickButtonAndExpectTheEnd();
 }
 
 // The comma's box is up, drawn in Form1: the game underneath takes no click, the pointer stays
