@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "platform/platform.h"
 #include "pointer-constraints-unstable-v1-client-protocol.h"
 
 namespace zelkoria::wayland {
@@ -54,10 +55,13 @@ const wl_pointer_listener kPointerListener = [] {
   return listener;
 }();
 
+// A seat may have no pointer at first (a mouse plugged in later): the trap is looked at again
+// when one comes.
 void SeatCapabilities(void*, wl_seat* seat, std::uint32_t capabilities) {
   if ((capabilities & WL_SEAT_CAPABILITY_POINTER) != 0 && g.pointer == nullptr) {
     g.pointer = wl_seat_get_pointer(seat);
     wl_pointer_add_listener(g.pointer, &kPointerListener, nullptr);
+    app::Form1_CheckTrap();
   }
 }
 const wl_seat_listener kSeatListener = [] {
@@ -89,7 +93,7 @@ bool ConnectCompositor() {
   MoveToDefaultQueue(g.pointer);
   wl_registry_destroy(registry);
   wl_event_queue_destroy(queue);
-  return g.constraints != nullptr && g.pointer != nullptr;
+  return g.constraints != nullptr && g.seat != nullptr;
 }
 
 zwp_pointer_constraints_v1* PointerConstraints() { return g.constraints; }

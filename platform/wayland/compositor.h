@@ -8,9 +8,9 @@ struct zwp_pointer_constraints_v1;
 namespace zelkoria::wayland {
 
 // Binds the compositor's globals on the toolkit's display; false when it offers no pointer
-// constraints or no seat with a pointer, where nothing could hold the pointer.
+// constraints or no seat, where nothing could hold the pointer. A seat's pointer may come later.
 bool ConnectCompositor();
 zwp_pointer_constraints_v1* PointerConstraints();
-wl_pointer* SeatPointer();
+wl_pointer* SeatPointer();  // null while the seat has none
 
 }  // namespace zelkoria::wayland

@@ -60,7 +60,10 @@ void ClipCursor(const platform::RECT* rect) {
   Confinement& c = g_confinement;
   x11::Form1Window* form1 = x11::TheForm1();
   wl_surface* surface = form1 != nullptr ? SurfaceOf(*form1) : nullptr;
-  if (rect == nullptr || surface == nullptr || PointerConstraints() == nullptr) {
+  // Nothing to confine without a pointer on the seat (a session with none yet): the trap keeper
+  // finds the confinement lost and tries again.
+  if (rect == nullptr || surface == nullptr || PointerConstraints() == nullptr ||
+      SeatPointer() == nullptr) {
     if (c.form1 != nullptr) zwp_confined_pointer_v1_destroy(c.form1);
     c.form1 = nullptr;
     FlushRequests();
