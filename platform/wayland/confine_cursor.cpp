@@ -88,15 +88,9 @@ void ClipCursor(const platform::RECT* rect) {
 // after any frame at another buffer scale (a move to a screen of another scale), in a commit of
 // its own once that frame's is made.
 void GiveRegionAgain(void*) {
-  Confinement& c = g_confinement;
-  x11::Form1Window* form1 = x11::TheForm1();
-  wl_surface* surface = form1 != nullptr ? SurfaceOf(*form1) : nullptr;
-  if (c.form1 == nullptr || surface == nullptr) return;
-  wl_region* region = RegionOf(c.rect);
-  zwp_confined_pointer_v1_set_region(c.form1, region);
-  wl_region_destroy(region);
-  wl_surface_commit(surface);
-  FlushRequests();
+  const Confinement& c = g_confinement;
+  // The same confinement: its region given and committed, as for a new rectangle.
+  if (c.form1 != nullptr) wayland::ClipCursor(&c.rect);
 }
 
 void FollowBufferScale() {
