@@ -1,7 +1,7 @@
 // Benchmark of the native Wayland client: runs the game and the minimal native reference
 // (wayland_reference.cpp) alternately on a headless compositor and prints, for each, the time
-// from its start to the compositor's `confined` event, its resident memory once confined, and
-// the CPU it used over 5 s of idle from 2 s after; and the X11 program's memory through Xwayland
+// from its start to the compositor's `confined` event, the CPU it used over 5 s of idle from 2 s
+// after, and its resident memory at the end of those; and the X11 program's memory through Xwayland
 // beside them.
 //   wayland_bench --game ZELKORIA --reference WAYLAND_REFERENCE --observer OBSERVER
 //                 --input INPUT_DRIVER --output-scale OUTPUT_SCALE
@@ -92,8 +92,8 @@ double Median(std::vector<double> values) {
   return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
 }
 
-// One start of `program` as a native client: its time to the confinement, its memory then, and
-// its CPU over the 5 s after. False when it never was confined.
+// One start of `program` as a native client: its time to the confinement, its CPU over 5 s of
+// idle from 2 s after, and its memory at their end. False when it never was confined.
 bool RunOnce(wayland_e2e::Desk& desk, const std::string& dir, const std::string& program,
              Figures& figures) {
   if (!desk.RestPointerAt({300, 300})) return false;
@@ -116,11 +116,11 @@ bool RunOnce(wayland_e2e::Desk& desk, const std::string& dir, const std::string&
   if (!confined) return false;
   figures.toConfinedMs.push_back(
       std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-  figures.rssKiB.push_back(RssKiB(child.pid()));
   std::this_thread::sleep_for(2s);  // the frames at the screen's scale, and the settle after
   const double cpuBefore = CpuMs(child.pid());
   std::this_thread::sleep_for(5s);
   figures.idleCpuMs.push_back(CpuMs(child.pid()) - cpuBefore);
+  figures.rssKiB.push_back(RssKiB(child.pid()));  // everything drawn, fonts open
   child.Signal(SIGKILL);
   child.WaitExit(5s);
   return true;

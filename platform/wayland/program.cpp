@@ -2,6 +2,8 @@
 #include <FL/Fl.H>
 #include <FL/Fl_Image.H>
 #include <FL/platform.H>
+#include <dlfcn.h>
+#include <libdecor.h>
 #include <stdlib.h>
 #include <wayland-client.h>
 
@@ -34,6 +36,16 @@ void LoadForm1(void*) { app::Form1_Load(); }
 
 }  // namespace
 
+// FLTK names a decorated window's application after the program's file, "zelkoria"; GNOME and
+// Plasma find the game's desktop entry and icon by its app id. FLTK is linked in statically, so
+// its call binds to this definition, which hands libdecor the app id instead.
+extern "C" void libdecor_frame_set_app_id(libdecor_frame* frame, const char* /*fileName*/) {
+  using SetAppId = void (*)(libdecor_frame*, const char*);
+  static const auto next =
+      reinterpret_cast<SetAppId>(dlsym(RTLD_NEXT, "libdecor_frame_set_app_id"));
+  if (next != nullptr) next(frame, ZELKORIA_APP_ID);
+}
+
 bool Chosen() {
   static const bool chosen = [] {
     const bool wayland = ToolkitChoosesWayland();
@@ -56,9 +68,6 @@ int RunStartupWindow() {
   // Drawn at the scene's own size: the compositor's scale is the buffer's, which the toolkit
   // follows by itself.
   x11::Form1Window& form1 = x11::CreateForm1(1);
-  // The app id names the desktop entry, where GNOME and Plasma find the icon: FLTK gives a
-  // Wayland window no icon of its own.
-  form1.xclass(ZELKORIA_APP_ID);
   // On a scaled screen the toolkit enlarges the dragon to the buffer: pixel by pixel, as the X
   // program draws it at a whole scale, not smoothed.
   Fl_Image::scaling_algorithm(FL_RGB_SCALING_NEAREST);

@@ -33,12 +33,13 @@ void DrawTextLines(const std::vector<std::string>& lines, int x, int top, int pi
   }
 }
 
-void PaintFormSurface(int scale) {
+void PaintFormSurface(int scale, SurfaceParts parts) {
   const scene::FormSurface surface = scene::LayOutFormSurface(scale);
   for (const scene::SurfaceFill& fill : surface.fills) {
     SetDrawColor(SceneColor(fill.color));
     fl_rectf(fill.rect.x, fill.rect.y, fill.rect.width, fill.rect.height);
   }
+  if (parts == SurfaceParts::ColoursOnly) return;
   for (const scene::SurfaceText& run : surface.texts) {
     SetDrawColor(SceneColor(run.color));
     fl_push_clip(run.clip.x, run.clip.y, run.clip.width, run.clip.height);

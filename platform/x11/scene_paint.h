@@ -18,7 +18,10 @@ void SetDrawColor(scene::Rgb color);
 void DrawTextLines(const std::vector<std::string>& lines, int x, int top, int pixels,
                    int centreWidth = 0);
 
-// The form's background, then its labels and lines in creation order, at the scale.
-void PaintFormSurface(int scale);
+enum class SurfaceParts { All, ColoursOnly };
+
+// The form's background, then its labels and lines in creation order, at the scale; with
+// ColoursOnly, every fill but no text.
+void PaintFormSurface(int scale, SurfaceParts parts = SurfaceParts::All);
 
 }  // namespace zelkoria::x11

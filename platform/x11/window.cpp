@@ -20,6 +20,8 @@ namespace {
 
 Form1Window* form1 = nullptr;  // lives until the process ends
 
+void Redraw(void* window) { static_cast<Fl_Widget*>(window)->redraw(); }
+
 }  // namespace
 
 // Start-up position 3 is the platform's default placement: no position given, the window
@@ -51,7 +53,18 @@ Form1Window::Form1Window(int scale)
 
 void Form1Window::draw() {
 #if ZELKORIA_NATIVE_WAYLAND
-  if (wayland::Active()) wayland::FollowBufferScale();
+  if (wayland::Active()) {
+    wayland::FollowBufferScale();
+    // Form1's first frame maps it, and only a mapped surface can hold the pointer. It is the
+    // form's colours alone, as an X server shows a new window's background before its first
+    // paint; the text, whose fonts take some tens of ms to open, comes in the next frame.
+    if (!mapped_) {
+      mapped_ = true;
+      PaintFormSurface(scale_, SurfaceParts::ColoursOnly);
+      Fl::add_timeout(0.0, Redraw, this);
+      return;
+    }
+  }
 #endif
   if (damage() & ~FL_DAMAGE_CHILD) {
     PaintFormSurface(scale_);

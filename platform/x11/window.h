@@ -40,6 +40,7 @@ class Form1Window : public Fl_Double_Window {
   CommandButton* button_ = nullptr;
   scene::ObjectName focused_;
   Fl_Widget* modal_ = nullptr;
+  bool mapped_ = false;
 };
 
 // Created once, by the program; null before that.

@@ -25,6 +25,8 @@ GameTrace ReadGameTrace(const std::string& gameLog) {
       R"(create_buffer\(new id (wl_buffer[@#]\d+), \d+, (\d+), (\d+), )");
   static const std::regex attach(R"((wl_surface[@#]\d+)\.attach\((wl_buffer[@#]\d+), )");
   static const std::regex scale(R"((wl_surface[@#]\d+)\.set_buffer_scale\((\d+)\))");
+  static const std::regex titled(R"re(xdg_toplevel[@#]\d+\.set_(title|app_id)\("(.*)"\))re");
+  static const std::regex sized(R"(xdg_toplevel[@#]\d+\.set_(min|max)_size\((\d+), (\d+)\))");
   static const std::regex motion(R"((wl_pointer[@#]\d+)\.motion\(\d+, ([0-9.-]+), ([0-9.-]+)\))");
   GameTrace trace;
   std::string confinement, surface, pointer;
@@ -48,6 +50,12 @@ GameTrace ReadGameTrace(const std::string& gameLog) {
         attached[m[1]] = m[2];
       } else if (std::regex_search(line, m, scale)) {
         scales[m[1]] = std::stoi(m[2]);
+      } else if (std::regex_search(line, m, titled)) {
+        (m[1] == "title" ? trace.title : trace.appId) = m[2];
+      } else if (std::regex_search(line, m, sized)) {
+        const bool min = m[1] == "min";
+        (min ? trace.minWidth : trace.maxWidth) = std::stoi(m[2]);
+        (min ? trace.minHeight : trace.maxHeight) = std::stoi(m[3]);
       } else if (std::regex_search(line, m, confine)) {
         confinement = m[1];
         surface = m[2];

@@ -21,6 +21,9 @@ struct GameTrace {
   // What the confined surface (Form1's) last showed: its buffer's scale and size in pixels.
   int bufferScale = 1;
   int bufferWidth = 0, bufferHeight = 0;
+  // What the game last asked of its toplevel window.
+  std::string title, appId;
+  int minWidth = 0, minHeight = 0, maxWidth = 0, maxHeight = 0;
 };
 
 GameTrace ReadGameTrace(const std::string& gameLog);

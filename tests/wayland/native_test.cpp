@@ -186,6 +186,20 @@ TEST_P(NativeTrap, PointerStopsAtEachEdgeOfTheClientAreaAndNothingElseGetsIt) {
   ExpectHeldAtEveryEdge();
 }
 
+// Named as the desktop knows the game (its entry and icon), and of one size only.
+TEST_P(NativeTrap, WindowIsNamedForTheDesktopAndFixedInSize) {
+  StartTrapped();
+  ASSERT_FALSE(HasFailure());
+  const GameTrace trace = desk_->NativeTrace();
+  EXPECT_EQ(trace.title, "Zelkoria");
+  EXPECT_EQ(trace.appId, "io.github.zelkoria.Zelkoria");
+  // With decorations drawn by the client, the window's size holds its title bar too.
+  EXPECT_EQ(trace.minWidth, kClientWidth);
+  EXPECT_GE(trace.minHeight, kClientHeight);
+  EXPECT_EQ(trace.maxWidth, trace.minWidth);
+  EXPECT_EQ(trace.maxHeight, trace.minHeight);
+}
+
 TEST_P(NativeTrap, ButtonEndsTheGameAndFreesThePointer) {
   StartTrapped();
   ASSERT_FALSE(HasFailure());
