@@ -20,7 +20,9 @@ namespace {
 
 Form1Window* form1 = nullptr;  // lives until the process ends
 
+#if ZELKORIA_NATIVE_WAYLAND
 void Redraw(void* window) { static_cast<Fl_Widget*>(window)->redraw(); }
+#endif
 
 }  // namespace
 

@@ -73,12 +73,23 @@ class NativeDesk : public ::testing::Test {
                                           << Tail(desk_->GameLog());
   }
 
-  // Pushed into a corner, then along the whole edge and back: where the game saw it stop.
+  // Pushed into a corner, then along the whole edge and back: where the game saw it stop. The
+  // game reads its events when it is free to (just after the confinement it is still drawing its
+  // text), so its trace is waited on until it shows the pointer in that corner, or for 5 s.
   std::optional<SurfacePoint> PushInto(int dx, int dy) {
     EXPECT_TRUE(desk_->PushToCorner(dx, dy));
     EXPECT_TRUE(desk_->PushToCorner(-dx, 0));
     EXPECT_TRUE(desk_->PushToCorner(dx, 0));
-    return desk_->NativeTrace().pointer;
+    const double x = dx < 0 ? 0 : kClientWidth - 1, y = dy < 0 ? 0 : kClientHeight - 1;
+    std::optional<SurfacePoint> at;
+    desktop::PollUntil(
+        5s,
+        [&] {
+          at = desk_->NativeTrace().pointer;
+          return Near(at, x, y);
+        },
+        50ms);
+    return at;
   }
 
   void ExpectHeldAtEveryEdge() {
