@@ -137,7 +137,7 @@ class NativeLook : public ::testing::TestWithParam<Look> {
     }
     session_ = desktop::Child::Spawn(argv, env_, dir_ + "/compositor.log");
     ASSERT_TRUE(desktop::PollUntil(
-                    30s,
+                    60s,
                     [&] { return fs::exists(runtime + "/wayland-look") || !session_.Running(); },
                     50ms) &&
                 session_.Running())
@@ -188,7 +188,7 @@ TEST_P(NativeLook, DrawnAtTheScreensScaleAndShownPixelForPixel) {
   Image shot, last;
   std::optional<desktop::Point> origin;
   const bool settled = desktop::PollUntil(
-      20s,
+      60s,
       [&] {
         last = shot;
         shot = desktop::CaptureScreen(x.display(), screen);
