@@ -193,6 +193,13 @@ std::string ReadFile(const std::string& path) {
   return all.str();
 }
 
+std::vector<pid_t> ChildrenOf(pid_t pid) {
+  std::vector<pid_t> children;
+  std::ifstream in("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children");
+  for (pid_t child = 0; in >> child;) children.push_back(child);
+  return children;
+}
+
 std::string TailOfFile(const std::string& path, std::size_t maxBytes) {
   if (access(path.c_str(), F_OK) != 0) return "(no log at " + path + ")";
   std::string text = ReadFile(path);

@@ -60,6 +60,8 @@ std::optional<int> RunToEnd(const std::vector<std::string>& argv, const EnvChang
                             const std::string& logPath, std::chrono::milliseconds limit);
 // "exited with status 3", "killed by signal 9 (Killed)".
 std::string DescribeStatus(int waitStatus);
+// A process's children (a session launcher's bus and program, say), by pid.
+std::vector<pid_t> ChildrenOf(pid_t pid);
 // The last maxBytes of a log file, for diagnostics.
 std::string TailOfFile(const std::string& path, std::size_t maxBytes = 2000);
 // The whole log, or "" when there is none.

@@ -33,14 +33,6 @@ std::string Slurp(const std::string& path) {
 
 bool Alive(int pid) { return pid > 0 && kill(pid, 0) == 0; }
 
-// dbus-run-session's children: the session bus and the compositor, told by their names.
-std::vector<int> ChildrenOf(int pid) {
-  std::vector<int> children;
-  std::ifstream in("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children");
-  for (int child = 0; in >> child;) children.push_back(child);
-  return children;
-}
-
 std::string CommandOf(int pid) {
   std::ifstream in("/proc/" + std::to_string(pid) + "/comm");
   std::string name;
@@ -163,7 +155,8 @@ void Compositor::Start() {
     }
   }
   env_["XDG_RUNTIME_DIR"] = runtime;
-  for (const int child : ChildrenOf(session_.pid())) {
+  // dbus-run-session's children: the session bus and the compositor, told by their names.
+  for (const int child : desktop::ChildrenOf(session_.pid())) {
     if (CommandOf(child) == "dbus-daemon")
       busPid_ = child;
     else

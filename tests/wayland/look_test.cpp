@@ -41,13 +41,6 @@ struct Look {
   int scale;
 };
 
-std::vector<int> ChildrenOf(int pid) {
-  std::vector<int> children;
-  std::ifstream in("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children");
-  for (int child = 0; in >> child;) children.push_back(child);
-  return children;
-}
-
 // The vertical blue line, the scene's longest line: where Form1 is found on the screen.
 scene::PixelRect BlueLine() {
   scene::PixelRect longest{};
@@ -158,7 +151,7 @@ class NativeLook : public ::testing::TestWithParam<Look> {
     if (game_.Started()) game_.Stop();
     if (session_.Started()) {
       // The compositor first, so that dbus-run-session ends its bus by itself.
-      for (const int child : ChildrenOf(session_.pid())) kill(child, SIGTERM);
+      for (const int child : desktop::ChildrenOf(session_.pid())) kill(child, SIGTERM);
       if (!session_.WaitExit(10s)) session_.Stop();
     }
     display_.reset();
@@ -219,6 +212,17 @@ TEST_P(NativeLook, DrawnAtTheScreensScaleAndShownPixelForPixel) {
       s * s * blue.height);
   // The dragon enlarged pixel by pixel and not smoothed after: no block of it is mixed.
   EXPECT_EQ(MixedBlocks(shot, *origin, picture, s), 0);
+  // Form1 as shown, for a person to look at: kept with the logs, and in ZELKORIA_E2E_SHOTS (a
+  // directory) when that is set.
+  Image form1(482 * s, 417 * s);
+  for (int y = 0; y < form1.height(); ++y) {
+    for (int x = 0; x < form1.width(); ++x) form1.At(x, y) = shot.At(origin->x + x, origin->y + y);
+  }
+  form1.SavePng(dir_ + "/form1.png");
+  if (const char* shots = getenv("ZELKORIA_E2E_SHOTS")) {
+    EXPECT_TRUE(form1.SavePng(std::string(shots) + "/" + Name(GetParam().kind) + "_x" +
+                              std::to_string(s) + ".png"));
+  }
   // The text drawn at the scale, not a scale-1 picture enlarged: its glyphs' edges cut blocks.
   if (s > 1) {
     EXPECT_GT(MixedBlocks(shot, *origin, label, s), 0);
