@@ -173,6 +173,7 @@ TEST_P(NativeLook, DrawnAtTheScreensScaleAndShownPixelForPixel) {
   env_["FLTK_BACKEND"] = "wayland";
   game_ = desktop::Child::Spawn({ThePrograms().game}, env_, dir_ + "/game.log");
   desktop::XProbe x(display_->name());
+  const scene::PixelRect client = scene::ClientArea();
   const scene::PixelRect blue = BlueLine();
   const scene::PixelRect picture = BoxOf(scene::ObjectKind::PictureBox);
   const scene::PixelRect label = BoxOf(scene::ObjectKind::Label);
@@ -188,8 +189,8 @@ TEST_P(NativeLook, DrawnAtTheScreensScaleAndShownPixelForPixel) {
         const auto top = FindBlueLineTop(shot, s);
         if (!top) return false;
         origin = desktop::Point{top->x - blue.x * s, top->y - blue.y * s};
-        if (origin->x < 0 || origin->y < 0 || origin->x + 482 * s > shot.width() ||
-            origin->y + 417 * s > shot.height())
+        if (origin->x < 0 || origin->y < 0 || origin->x + client.width * s > shot.width() ||
+            origin->y + client.height * s > shot.height())
           return false;
         const int dragon =
             shot.Count(origin->x + picture.x * s, origin->y + picture.y * s,
@@ -214,7 +215,7 @@ TEST_P(NativeLook, DrawnAtTheScreensScaleAndShownPixelForPixel) {
   EXPECT_EQ(MixedBlocks(shot, *origin, picture, s), 0);
   // Form1 as shown, for a person to look at: kept with the logs, and in ZELKORIA_E2E_SHOTS (a
   // directory) when that is set.
-  Image form1(482 * s, 417 * s);
+  Image form1(client.width * s, client.height * s);
   for (int y = 0; y < form1.height(); ++y) {
     for (int x = 0; x < form1.width(); ++x) form1.At(x, y) = shot.At(origin->x + x, origin->y + y);
   }
