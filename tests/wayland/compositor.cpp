@@ -54,7 +54,17 @@ void LetEveryoneWriteX11Sockets() {
 
 }  // namespace
 
-const char* Name(CompositorKind kind) { return kind == CompositorKind::Mutter ? "mutter" : "kwin"; }
+const char* Name(CompositorKind kind) {
+  switch (kind) {
+    case CompositorKind::Mutter:
+      return "mutter";
+    case CompositorKind::Kwin:
+      return "kwin";
+    case CompositorKind::GnomeShell:
+      break;
+  }
+  return "gnome_shell";
+}
 
 Compositor::Compositor(CompositorKind kind, const std::string& dir, ScreenSetup screen,
                        const std::string& scaleProgram)
@@ -69,9 +79,31 @@ std::string Compositor::Display() const {
   return it != env_.end() && it->second ? *it->second : "";
 }
 
-std::string Compositor::Log() const { return Slurp(dir_ + "/compositor.log"); }
+std::string Compositor::Log() const {
+  return shell_ ? shell_->Logs() : Slurp(dir_ + "/compositor.log");
+}
+
+// The shell runs as root, as this harness and the game do: the game plays as the desktop's user.
+void Compositor::StartGnomeShell() {
+  if (const std::string why = desktop::GnomeShell::WhyNot(); !why.empty()) {
+    failure_ = why;
+    return;
+  }
+  static const desktop::LockerAccount kRoot{"root", 0, 0, ""};
+  try {
+    shell_ = std::make_unique<desktop::GnomeShell>(kRoot, desktop::HeadlessMonitor{}, dir_);
+  } catch (const std::exception& e) {
+    failure_ = e.what();
+    return;
+  }
+  env_ = shell_->Environment();
+}
 
 void Compositor::Start() {
+  if (kind_ == CompositorKind::GnomeShell) {
+    StartGnomeShell();
+    return;
+  }
   const std::string runtime = dir_ + "/runtime";
   fs::create_directories(runtime);
   fs::permissions(runtime, fs::perms::owner_all, fs::perm_options::replace);
@@ -182,6 +214,7 @@ void Compositor::Start() {
 // The compositor first: it ends Xwayland, and dbus-run-session then ends its bus and itself.
 // Whatever is left is killed by its pid.
 void Compositor::Stop() {
+  shell_.reset();
   if (Alive(compositorPid_)) kill(compositorPid_, SIGTERM);
   if (session_.Started() && !session_.WaitExit(5s)) {
     if (Alive(compositorPid_)) kill(compositorPid_, SIGKILL);

@@ -1,15 +1,18 @@
 // A headless Wayland desktop of the test's own, with Xwayland: mutter (GNOME's compositor) under
-// its own D-Bus session, or kwin_wayland (Plasma's) with fake input allowed. Everything it runs
-// lives in the test's directory and ends, by pid, with the object.
+// its own D-Bus session, or kwin_wayland (Plasma's) with fake input allowed; or GNOME Shell, the
+// whole desktop that runs mutter, with its lock screen and no X. Everything it runs lives in
+// the test's directory and ends, by pid, with the object.
 #pragma once
 
+#include <memory>
 #include <string>
 
+#include "gnome_shell.h"
 #include "process.h"
 
 namespace wayland_e2e {
 
-enum class CompositorKind { Mutter, Kwin };
+enum class CompositorKind { Mutter, Kwin, GnomeShell };
 
 // The screen: 1024 x 768 logical pixels at a scale. mutter takes a fractional scale only with
 // the experimental features Debian turns on for GNOME sessions (scale-monitor-framebuffer and
@@ -24,8 +27,8 @@ const char* Name(CompositorKind kind);
 class Compositor {
  public:
   // Starts the compositor with its screen set up and waits until its X and Wayland displays take
-  // clients. Failed() says why not. kwin's scale is set by `scaleProgram`
-  // (tests/wayland/output_scale.cpp).
+  // clients (GNOME Shell: its Wayland display, at scale 1). Failed() says why not. kwin's scale is
+  // set by `scaleProgram` (tests/wayland/output_scale.cpp).
   Compositor(CompositorKind kind, const std::string& dir, ScreenSetup screen = {},
              const std::string& scaleProgram = "");
   ~Compositor();
@@ -41,9 +44,12 @@ class Compositor {
   std::string Display() const;
   // The compositor's own output, for a failure's message.
   std::string Log() const;
+  // The desktop's shell where it is GNOME Shell's, else null.
+  desktop::GnomeShell* shell() const { return shell_.get(); }
 
  private:
   void Start();
+  void StartGnomeShell();
   void Stop();
 
   CompositorKind kind_;
@@ -57,6 +63,7 @@ class Compositor {
   int busPid_ = -1;
   int keeperPid_ = -1;  // the client it starts, which only keeps it running
   desktop::EnvChanges env_;
+  std::unique_ptr<desktop::GnomeShell> shell_;
 };
 
 }  // namespace wayland_e2e

@@ -50,13 +50,20 @@ Desk::Desk(CompositorKind kind, const std::string& dir, ScreenSetup screen) : di
     failure_ = "the observer did not show: " + Slurp(dir + "/observer.log");
     return;
   }
+  // Maximized below GNOME Shell's top bar, the one panel these desktops keep: the screen is
+  // 1024 x 768 logical pixels.
+  if (const auto size = observer_->MappedSize()) {
+    observer_->SetOrigin({1024 - size->x, 768 - size->y});
+  }
+  // GNOME Shell takes input as the mutter it runs does.
   input_ = std::make_unique<PlayerInput>(ThePrograms().input,
-                                         kind == CompositorKind::Mutter ? "--mutter" : "--kwin",
-                                         env, dir + "/input.log");
+                                         kind == CompositorKind::Kwin ? "--kwin" : "--mutter", env,
+                                         dir + "/input.log");
   if (!input_->Ready()) {
     failure_ = "the input driver did not start: " + Slurp(dir + "/input.log");
     return;
   }
+  if (compositor_->Display().empty()) return;  // a desktop without X
   probe_ = std::make_unique<desktop::XProbe>(compositor_->Display());
   if (probe_->display() == nullptr)
     failure_ = "cannot open Xwayland's display " + compositor_->Display();

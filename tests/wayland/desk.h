@@ -1,5 +1,5 @@
 // One test's Wayland desktop: the compositor, the observer covering the screen, the player's
-// input and an X connection to its Xwayland; and the game played on it.
+// input and an X connection to its Xwayland (where it has one); and the game played on it.
 #pragma once
 
 #include <chrono>

@@ -12,7 +12,7 @@
 #include <iostream>
 #include <sstream>
 
-#include "desk.h"
+#include "native_desk.h"
 #include "polling.h"
 #include "spots.h"
 
@@ -21,118 +21,6 @@ namespace {
 
 using namespace std::chrono_literals;
 using desktop::Point;
-
-// Inside Form1 wherever either compositor places it on a 1024 x 768 screen.
-constexpr Point kRestingPointer{300, 300};
-// Form1's client area, in logical pixels, at every scale.
-constexpr int kClientWidth = 482, kClientHeight = 417;
-
-std::string TestDir() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "zelkoria-wn-XXXXXX").string();
-  return mkdtemp(pattern.data()) != nullptr ? pattern : std::string();
-}
-
-std::string Show(const std::optional<SurfacePoint>& at) {
-  if (!at) return "nowhere over Form1";
-  std::ostringstream out;
-  out << "(" << at->x << "," << at->y << ")";
-  return out.str();
-}
-
-// Within one logical pixel of (x, y): a compositor may stop a confined pointer anywhere in the
-// last pixel.
-bool Near(const std::optional<SurfacePoint>& at, double x, double y) {
-  return at && std::abs(at->x - x) <= 1.0 && std::abs(at->y - y) <= 1.0;
-}
-
-class NativeDesk : public ::testing::Test {
- protected:
-  void Open(CompositorKind kind, ScreenSetup screen) {
-    if (!ThePrograms().native) {
-      GTEST_SKIP() << "the game is an X11 client only here: built on FLTK without a Wayland "
-                      "backend (Debian 12's FLTK 1.3)";
-    }
-    dir_ = TestDir();
-    desk_ = std::make_unique<Desk>(kind, dir_, screen);
-    ASSERT_EQ(desk_->failure(), "");
-  }
-  void TearDown() override {
-    if (!desk_) return;
-    desk_.reset();
-    if (!HasFailure())
-      std::filesystem::remove_all(dir_);
-    else
-      std::cerr << "[ e2e ] logs kept in " << dir_ << "\n";
-  }
-
-  // The game started under the resting pointer, confined by the compositor.
-  void StartTrapped() {
-    ASSERT_TRUE(desk_->RestPointerAt(kRestingPointer).has_value())
-        << "the observer never saw the pointer";
-    ASSERT_TRUE(desk_->StartNativeGame()) << "the compositor never confined the game's pointer\n"
-                                          << Tail(desk_->GameLog());
-  }
-
-  // Pushed into a corner, then along the whole edge and back: where the game saw it stop. The
-  // game reads its events when it is free to (just after the confinement it is still drawing its
-  // text), so its trace is waited on until it shows the pointer in that corner, or for 5 s.
-  std::optional<SurfacePoint> PushInto(int dx, int dy) {
-    EXPECT_TRUE(desk_->PushToCorner(dx, dy));
-    EXPECT_TRUE(desk_->PushToCorner(-dx, 0));
-    EXPECT_TRUE(desk_->PushToCorner(dx, 0));
-    const double x = dx < 0 ? 0 : kClientWidth - 1, y = dy < 0 ? 0 : kClientHeight - 1;
-    std::optional<SurfacePoint> at;
-    desktop::PollUntil(
-        5s,
-        [&] {
-          at = desk_->NativeTrace().pointer;
-          return Near(at, x, y);
-        },
-        50ms);
-    return at;
-  }
-
-  void ExpectHeldAtEveryEdge() {
-    const std::size_t since = desk_->observer().Count();
-    const auto topLeft = PushInto(-1, -1);
-    EXPECT_TRUE(Near(topLeft, 0, 0)) << "pushed up and left, the pointer stopped at "
-                                     << Show(topLeft) << ", not at the client area's corner";
-    const auto bottomRight = PushInto(1, 1);
-    EXPECT_TRUE(Near(bottomRight, kClientWidth - 1, kClientHeight - 1))
-        << "pushed down and right, the pointer stopped at " << Show(bottomRight)
-        << ", not at the client area's corner (" << kClientWidth - 1 << "," << kClientHeight - 1
-        << ")";
-    EXPECT_EQ(desk_->observer().Describe(since), "")
-        << "the observer got the pointer while the game held it";
-  }
-
-  // The game was held at the client area's top-left corner: a click on the button ends it, and
-  // the pointer is free.
-  void ClickButtonAndExpectTheEnd() {
-    const Point button = desktop::kEmergencyButton.at;
-    ASSERT_TRUE(desk_->input().Move(button.x, button.y));
-    ASSERT_TRUE(desk_->input().Click());
-    const auto status = desk_->WaitGameExit(10s);
-    ASSERT_TRUE(status.has_value()) << "the game still runs after a click on the button";
-    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
-    ExpectPointerFree("after the button");
-  }
-
-  // After a way out: the pointer goes anywhere, the top-left corner of the screen included.
-  void ExpectPointerFree(const char* after) {
-    const std::size_t since = desk_->observer().Count();
-    ASSERT_TRUE(desk_->PushToCorner(-1, -1));
-    const auto at = desk_->observer().SettledPosition(since, 5s);
-    EXPECT_TRUE(at && at->x <= 1 && at->y <= 1) << "the pointer is not free " << after;
-  }
-
-  static std::string Tail(const std::string& log) {
-    return log.size() > 4000 ? std::string("...").append(log, log.size() - 4000) : log;
-  }
-
-  std::string dir_;
-  std::unique_ptr<Desk> desk_;
-};
 
 class NativeTrap : public NativeDesk, public ::testing::WithParamInterface<CompositorKind> {
  protected:
@@ -253,17 +141,8 @@ TEST_P(NativeTrap, HoldsAgainAfterAnotherWindowHadTheFocus) {
   ASSERT_TRUE(desktop::PollUntil(10s, [&] { return !desk_->NativeTrace().confined; }))
       << "the game still holds the pointer with another window in front";
   desk_->StopOtherWindow();
-  ASSERT_TRUE(desktop::PollUntil(
-      10s,
-      [&] {
-        if (desk_->NativeTrace().confined) return true;
-        desk_->input().Move(1, 0);
-        desk_->input().Move(-1, 0);
-        return false;
-      },
-      100ms))
-      << "the trap did not come back with the focus\n"
-      << Tail(desk_->GameLog());
+  ASSERT_TRUE(WaitUntilConfinedAgain()) << "the trap did not come back with the focus\n"
+                                        << Tail(desk_->GameLog());
   ExpectHeldAtEveryEdge();
 }
 

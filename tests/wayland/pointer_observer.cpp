@@ -21,6 +21,14 @@ bool PointerObserver::Mapped() {
   return in >> word && word == "mapped";
 }
 
+std::optional<desktop::Point> PointerObserver::MappedSize() {
+  std::ifstream in(logPath_);
+  std::string word;
+  desktop::Point size;
+  if (in >> word && word == "mapped" && in >> size.x >> size.y) return size;
+  return std::nullopt;
+}
+
 std::vector<PointerEvent> PointerObserver::Events() {
   std::vector<PointerEvent> events;
   std::ifstream in(logPath_);
@@ -30,6 +38,7 @@ std::vector<PointerEvent> PointerObserver::Events() {
     words >> event.what;
     if (event.what == "enter" || event.what == "motion") {
       if (!(words >> event.at.x >> event.at.y)) continue;  // a line still being written
+      event.at = {event.at.x + origin_.x, event.at.y + origin_.y};
     } else if (event.what == "button") {
       if (!(words >> event.button >> event.pressed)) continue;
     } else if (event.what != "leave") {

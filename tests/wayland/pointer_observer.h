@@ -1,5 +1,5 @@
 // The screen-covering native client (observer.cpp) as the tests read it: where the compositor's
-// pointer is whenever it is over the observer, and what reached it.
+// pointer is on the screen whenever it is over the observer, and what reached it.
 #pragma once
 
 #include <chrono>
@@ -24,6 +24,10 @@ class PointerObserver {
   PointerObserver(const std::string& program, const desktop::EnvChanges& env,
                   const std::string& logPath);
   bool Mapped();
+  // Its size as mapped (maximized: the screen less what the desktop keeps for itself).
+  std::optional<desktop::Point> MappedSize();
+  // Where its surface's origin is on the screen; positions are reported on the screen from now.
+  void SetOrigin(desktop::Point origin) { origin_ = origin; }
   // Everything logged so far; an index into it marks a moment.
   std::vector<PointerEvent> Events();
   std::size_t Count() { return Events().size(); }
@@ -38,6 +42,7 @@ class PointerObserver {
  private:
   std::string logPath_;
   desktop::Child child_;
+  desktop::Point origin_{0, 0};
 };
 
 }  // namespace wayland_e2e

@@ -20,14 +20,14 @@
 #include <stdexcept>
 
 #include "lock_probe.h"
-#include "options.h"
 #include "polling.h"
 #include "session_bus.h"
 
-namespace e2e {
+namespace desktop {
 namespace {
 
 constexpr auto kStartLimit = std::chrono::seconds(60);  // llvmpipe on a busy machine
+constexpr auto kPatience = std::chrono::seconds(30);
 constexpr const char* kSeatDir = "/run/systemd/seats";
 constexpr const char* kShieldName = "org.gnome.Shell.ScreenShield";
 constexpr const char* kSaverName = "org.gnome.ScreenSaver";
@@ -76,29 +76,60 @@ std::string GnomeShell::WhyNot() {
 
 GnomeShell::GnomeShell(const LockerAccount& account, Display* display, const std::string& logDir)
     : account_(account), logDir_(logDir) {
+  env_["DISPLAY"] = std::string(DisplayString(display));
+  env_["XDG_SESSION_TYPE"] = "x11";
+  Start({"gnome-shell", "--x11", "--replace"}, display);
+}
+
+GnomeShell::GnomeShell(const LockerAccount& account, HeadlessMonitor monitor,
+                       const std::string& logDir)
+    : account_(account), logDir_(logDir) {
+  env_["DISPLAY"] = std::nullopt;
+  env_["WAYLAND_DISPLAY"] = "wayland-zelkoria";
+  env_["XDG_SESSION_TYPE"] = "wayland";
+  Start({"gnome-shell", "--wayland", "--headless", "--no-x11", "--virtual-monitor",
+         std::to_string(monitor.width) + "x" + std::to_string(monitor.height), "--wayland-display",
+         "wayland-zelkoria"},
+        nullptr);
+}
+
+void GnomeShell::Start(const std::vector<std::string>& argv, Display* display) {
   std::error_code ignored;
   std::filesystem::create_directories(kSeatDir, ignored);
-  scratch_ = std::make_unique<UserScratchDir>(account);
-  const passwd* entry = getpwuid(account.uid);
-  env_ = {{"DISPLAY", std::string(DisplayString(display))},
-          {"HOME", entry ? entry->pw_dir : scratch_->path()},
-          {"USER", account.name},
-          {"LOGNAME", account.name},
-          {"XDG_RUNTIME_DIR", scratch_->MakeSubdir("runtime")},
-          {"XDG_CONFIG_HOME", scratch_->MakeSubdir("config")},
-          {"XDG_CACHE_HOME", scratch_->MakeSubdir("cache")},
-          {"XDG_DATA_HOME", scratch_->MakeSubdir("data")},
-          {"XDG_SESSION_TYPE", "x11"},
-          {"XDG_CURRENT_DESKTOP", "GNOME"},
-          {"XDG_SESSION_ID", "1"},
-          {"GSETTINGS_BACKEND", "keyfile"},
-          {"LIBGL_ALWAYS_SOFTWARE", "1"},
-          {"NO_AT_BRIDGE", "1"},
-          {"XAUTHORITY", std::nullopt},
-          {"DBUS_SESSION_BUS_ADDRESS", std::nullopt}};
+  scratch_ = std::make_unique<UserScratchDir>(account_);
+  const passwd* entry = getpwuid(account_.uid);
+  const EnvChanges session = {{"HOME", entry ? entry->pw_dir : scratch_->path()},
+                              {"USER", account_.name},
+                              {"LOGNAME", account_.name},
+                              {"XDG_RUNTIME_DIR", scratch_->MakeSubdir("runtime")},
+                              {"XDG_CONFIG_HOME", scratch_->MakeSubdir("config")},
+                              {"XDG_CACHE_HOME", scratch_->MakeSubdir("cache")},
+                              {"XDG_DATA_HOME", scratch_->MakeSubdir("data")},
+                              {"XDG_CURRENT_DESKTOP", "GNOME"},
+                              {"XDG_SESSION_ID", "1"},
+                              {"GSETTINGS_BACKEND", "keyfile"},
+                              {"LIBGL_ALWAYS_SOFTWARE", "1"},
+                              {"NO_AT_BRIDGE", "1"},
+                              {"XAUTHORITY", std::nullopt},
+                              {"DBUS_SESSION_BUS_ADDRESS", std::nullopt}};
+  env_.insert(session.begin(), session.end());
+  if (display == nullptr) {
+    // A player's hand does not go into the screen's corners the way a test's pushes do: the
+    // hot corner, which would open the overview over everything, is off.
+    WriteSettings("[org/gnome/desktop/interface]\nenable-hot-corners=false\n");
+  }
 
+  try {
+    StartAndWait(argv, display);
+  } catch (...) {
+    Stop();
+    throw;
+  }
+}
+
+void GnomeShell::StartAndWait(const std::vector<std::string>& argv, Display* display) {
   // The private system bus and the stand-in GDM on it.
-  systemBus_ = std::make_unique<PrivateSystemBus>(account, logDir_ + "/system-bus.log");
+  systemBus_ = std::make_unique<PrivateSystemBus>(account_, logDir_ + "/system-bus.log");
   gdm_ = systemBus_->Own("org.gnome.DisplayManager");
   if (const int r = sd_bus_add_object_vtable(gdm_, nullptr, "/org/gnome/DisplayManager/Manager",
                                              "org.gnome.DisplayManager.Manager", kManager, nullptr);
@@ -110,12 +141,15 @@ GnomeShell::GnomeShell(const LockerAccount& account, Display* display, const std
   env_["DBUS_SYSTEM_BUS_ADDRESS"] = systemBus_->Address();
 
   // The account's session bus.
-  SessionBus bus = StartSessionBus(account, env_, logDir_ + "/session-bus.log");
+  SessionBus bus = StartSessionBus(account_, env_, logDir_ + "/session-bus.log");
   sessionBus_ = std::move(bus.daemon);
   env_["DBUS_SESSION_BUS_ADDRESS"] = bus.address;
+  // A Wayland session is the whole desktop: its session manager's presence, for the idle lock.
+  if (display == nullptr && account_.uid == geteuid()) {
+    presence_ = std::make_unique<StandInPresence>(bus.address);
+  }
 
-  shell_ = Child::Spawn(AsUser(account, {"gnome-shell", "--x11", "--replace"}), env_,
-                        logDir_ + "/gnome-shell.log");
+  shell_ = Child::Spawn(AsUser(account_, argv), env_, logDir_ + "/gnome-shell.log");
   // Started: its start-up overview has run (it is logged once that is up) and the shield
   // answers.
   const bool started = PollUntil(
@@ -134,13 +168,13 @@ GnomeShell::GnomeShell(const LockerAccount& account, Display* display, const std
   Ask({"--dest=org.gnome.Shell", "/org/gnome/Shell", "org.freedesktop.DBus.Properties.Set",
        "string:org.gnome.Shell", "string:OverviewActive", "variant:boolean:false"});
   const bool free = PollUntil(
-      Patience(),
+      kPatience,
       [&] {
         const auto overview = Ask({"--dest=org.gnome.Shell", "/org/gnome/Shell",
                                    "org.freedesktop.DBus.Properties.Get", "string:org.gnome.Shell",
                                    "string:OverviewActive"});
         return overview && overview->find("boolean false") != std::string::npos &&
-               !KeyboardLocked(display);
+               (display == nullptr || !KeyboardLocked(display));
       },
       std::chrono::milliseconds(100));
   if (!free) {
@@ -150,7 +184,7 @@ GnomeShell::GnomeShell(const LockerAccount& account, Display* display, const std
   // arrives before the service's own proxy to the shell is ready fails: on a desktop the service
   // has been up since the session began. Started here, and asked until it answers.
   const bool serviceUp = PollUntil(
-      Patience(),
+      kPatience,
       [&] {
         const auto reply = Ask(
             {std::string("--dest=") + kSaverName, kSaverPath, "org.gnome.ScreenSaver.GetActive"});
@@ -162,8 +196,11 @@ GnomeShell::GnomeShell(const LockerAccount& account, Display* display, const std
   }
 }
 
-GnomeShell::~GnomeShell() {
+GnomeShell::~GnomeShell() { Stop(); }
+
+void GnomeShell::Stop() {
   shell_.Stop();
+  presence_.reset();
   sessionBus_.Stop();  // its services (gjs) end with their bus
   if (gdmThread_.joinable()) {
     stop_ = true;
@@ -173,6 +210,7 @@ GnomeShell::~GnomeShell() {
     gdmThread_.join();
   }
   if (wake_ >= 0) close(wake_);
+  wake_ = -1;
   systemBus_.reset();
 }
 
@@ -232,6 +270,24 @@ bool GnomeShell::Locked(Display* display) {
 
 bool GnomeShell::Running() { return shell_.Running(); }
 
+void GnomeShell::WriteSettings(const std::string& keyfile) {
+  const std::string glib = *env_["XDG_CONFIG_HOME"] + "/glib-2.0";
+  const std::string path = glib + "/settings/keyfile";
+  std::filesystem::create_directories(glib + "/settings");
+  std::ofstream(path) << keyfile;
+  for (const std::string& made : {glib, glib + "/settings", path}) {
+    if (chown(made.c_str(), account_.uid, account_.gid) != 0) {
+      throw std::runtime_error("cannot give " + made + " to " + account_.name);
+    }
+  }
+}
+
+bool GnomeShell::IdleAfter(std::chrono::milliseconds delay) {
+  if (!presence_) return false;
+  presence_->IdleAfter(delay);
+  return true;
+}
+
 std::string GnomeShell::Logs() const {
   return "gnome-shell's log:\n" + TailOfFile(logDir_ + "/gnome-shell.log", 4000) +
          "\nits calls' log:\n" + TailOfFile(logDir_ + "/gnome-shell-calls.log") +
@@ -239,4 +295,4 @@ std::string GnomeShell::Logs() const {
          "\nthe system bus's log:\n" + TailOfFile(logDir_ + "/system-bus.log");
 }
 
-}  // namespace e2e
+}  // namespace desktop
