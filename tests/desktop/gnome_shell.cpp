@@ -1,17 +1,14 @@
-// The stand-in GDM speaks through libsystemd's sd-bus on a thread of its own, which alone touches
-// its connection once it owns the name; an eventfd wakes it to stop. Both buses are plain
-// dbus-daemons: the system one with a configuration that lets every user in (the stand-in is the
-// harness's, the shell the account's), the session one the account's own, which starts the
-// shell's org.gnome.ScreenSaver service (gjs) on the first call as a desktop's bus does.
+// The stand-in GDM speaks through libsystemd's sd-bus, answered by its bus's thread. Both buses
+// are plain dbus-daemons: the system one with a configuration that lets every user in (the
+// stand-in is the harness's, the shell the account's), the session one the account's own, which
+// starts the shell's org.gnome.ScreenSaver service (gjs) on the first call as a desktop's bus
+// does.
 #include "gnome_shell.h"
 
 #include <fcntl.h>
-#include <poll.h>
 #include <pwd.h>
-#include <sys/eventfd.h>
 #include <sys/wait.h>
 #include <systemd/sd-bus.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -136,8 +133,7 @@ void GnomeShell::StartAndWait(const std::vector<std::string>& argv, Display* dis
       r < 0) {
     throw std::runtime_error(std::string("the stand-in GDM's object failed: ") + strerror(-r));
   }
-  wake_ = eventfd(0, EFD_CLOEXEC);
-  gdmThread_ = std::thread([this] { ServeDisplayManager(); });
+  systemBus_->StartServing();
   env_["DBUS_SYSTEM_BUS_ADDRESS"] = systemBus_->Address();
 
   // The account's session bus.
@@ -202,35 +198,7 @@ void GnomeShell::Stop() {
   shell_.Stop();
   presence_.reset();
   sessionBus_.Stop();  // its services (gjs) end with their bus
-  if (gdmThread_.joinable()) {
-    stop_ = true;
-    const uint64_t one = 1;
-    if (write(wake_, &one, sizeof one) < 0) {
-    }
-    gdmThread_.join();
-  }
-  if (wake_ >= 0) close(wake_);
-  wake_ = -1;
-  systemBus_.reset();
-}
-
-void GnomeShell::ServeDisplayManager() {
-  while (!stop_) {
-    const int r = sd_bus_process(gdm_, nullptr);
-    if (r < 0) return;
-    if (r > 0) continue;
-    int timeoutMs = -1;
-    uint64_t until = 0;
-    if (sd_bus_get_timeout(gdm_, &until) > 0 && until != UINT64_MAX) {
-      timespec now{};
-      clock_gettime(CLOCK_MONOTONIC, &now);
-      const uint64_t nowUs = now.tv_sec * 1000000ull + now.tv_nsec / 1000;
-      timeoutMs = until > nowUs ? static_cast<int>((until - nowUs + 999) / 1000) : 0;
-    }
-    pollfd fds[2] = {{sd_bus_get_fd(gdm_), static_cast<short>(sd_bus_get_events(gdm_)), 0},
-                     {wake_, POLLIN, 0}};
-    poll(fds, 2, timeoutMs);
-  }
+  systemBus_.reset();  // the stand-in GDM with it
 }
 
 std::optional<std::string> GnomeShell::Ask(const std::vector<std::string>& dbusSendArgs) {

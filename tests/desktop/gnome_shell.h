@@ -10,12 +10,10 @@
 
 #include <X11/Xlib.h>
 
-#include <atomic>
 #include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "locker_account.h"
@@ -79,7 +77,6 @@ class GnomeShell {
   // The account's settings (GLib's keyfile) before the shell starts.
   void WriteSettings(const std::string& keyfile);
   std::optional<std::string> Ask(const std::vector<std::string>& dbusSendArgs);
-  void ServeDisplayManager();
 
   const LockerAccount& account_;
   std::string logDir_;
@@ -90,9 +87,6 @@ class GnomeShell {
   std::unique_ptr<StandInPresence> presence_;
   Child shell_;
   sd_bus* gdm_ = nullptr;
-  int wake_ = -1;
-  std::atomic<bool> stop_{false};
-  std::thread gdmThread_;
 };
 
 }  // namespace desktop

@@ -2,7 +2,11 @@
 // user connect, and the game may play as a locker's account while the harness is root.
 #include "private_system_bus.h"
 
+#include <poll.h>
+#include <sys/eventfd.h>
 #include <systemd/sd-bus.h>
+#include <time.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstring>
@@ -65,8 +69,47 @@ PrivateSystemBus::PrivateSystemBus(const LockerAccount& account, const std::stri
 }
 
 PrivateSystemBus::~PrivateSystemBus() {
+  if (server_.joinable()) {
+    stop_ = true;
+    const uint64_t one = 1;
+    if (write(wake_, &one, sizeof one) < 0) {
+    }
+    server_.join();
+    close(wake_);
+  }
   if (connection_) sd_bus_flush_close_unref(connection_);
   bus_.Stop();
+}
+
+void PrivateSystemBus::StartServing() {
+  wake_ = eventfd(0, EFD_CLOEXEC);
+  server_ = std::thread([this] { Serve(); });
+}
+
+// The connection is held while it is read and written, not while the thread waits for it.
+void PrivateSystemBus::Serve() {
+  while (!stop_) {
+    pollfd fds[2] = {{-1, 0, 0}, {wake_, POLLIN, 0}};
+    int timeoutMs = -1;
+    {
+      const auto held = Hold();
+      int r = 0;
+      while ((r = sd_bus_process(connection_, nullptr)) > 0) {
+      }
+      if (r < 0) return;
+      uint64_t until = 0;
+      if (sd_bus_get_timeout(connection_, &until) > 0 && until != UINT64_MAX) {
+        timespec now{};
+        clock_gettime(CLOCK_MONOTONIC, &now);
+        const uint64_t nowUs = now.tv_sec * 1000000ull + now.tv_nsec / 1000;
+        timeoutMs = until > nowUs ? static_cast<int>((until - nowUs + 999) / 1000) : 0;
+      }
+      fds[0] = {sd_bus_get_fd(connection_), static_cast<short>(sd_bus_get_events(connection_)), 0};
+    }
+    // A message sent meanwhile from another thread is in the connection's queue: looked at again
+    // soon.
+    poll(fds, 2, timeoutMs < 0 || timeoutMs > 100 ? 100 : timeoutMs);
+  }
 }
 
 sd_bus* PrivateSystemBus::Own(const char* name) {

@@ -2,8 +2,11 @@
 // user, on which the harness stands in for the system's services (logind, GDM).
 #pragma once
 
+#include <atomic>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 
 #include "locker_account.h"
 #include "process.h"
@@ -28,14 +31,24 @@ class PrivateSystemBus {
   const std::string& Address() const { return address_; }
   // The harness's connection; `name` owned on it. Throws std::runtime_error when it cannot be.
   sd_bus* Own(const char* name);
+  // From now on a thread of this object answers the calls to the objects added to the
+  // connection; everything else done with it must hold Hold() meanwhile.
+  void StartServing();
+  std::unique_lock<std::mutex> Hold() { return std::unique_lock<std::mutex>(mutex_); }
   std::string Log() const;
 
  private:
+  void Serve();
+
   std::unique_ptr<UserScratchDir> dir_;
   std::string address_;
   std::string log_;
   Child bus_;
   sd_bus* connection_ = nullptr;
+  std::mutex mutex_;
+  int wake_ = -1;  // an eventfd: the serving thread's stop
+  std::atomic<bool> stop_{false};
+  std::thread server_;
 };
 
 }  // namespace desktop

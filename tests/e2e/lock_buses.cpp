@@ -1,11 +1,6 @@
-// The stand-in logind speaks through libsystemd's sd-bus, the library the game listens with, on
-// a private system bus (tests/desktop) that the game, playing as the locker's account, reaches.
+// The watch and the stand-in locker are programs of their own, started and read here.
 #include "lock_buses.h"
 
-#include <systemd/sd-bus.h>
-#include <unistd.h>
-
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -16,8 +11,6 @@
 
 namespace e2e {
 namespace {
-
-constexpr const char* kLogindName = "org.freedesktop.login1";
 
 // The number after " at " in the first line of `log` that starts with `start`; the word after
 // `start` goes to `word`.
@@ -54,26 +47,6 @@ Child SpawnUntilSaid(const std::vector<std::string>& argv, const EnvChanges& env
 }
 
 }  // namespace
-
-std::string SessionPath(const std::string& escapedId) {
-  return std::string(kLogindPath) + "/session/" + escapedId;
-}
-
-StandInLogind::StandInLogind(const LockerAccount& account, const std::string& logDir)
-    : bus_(account, logDir + "/system-bus.log"), connection_(bus_.Own(kLogindName)) {}
-
-BusClock::time_point StandInLogind::Send(const std::string& path, const std::string& interface,
-                                         const std::string& member, std::optional<bool> argument) {
-  const std::string fullInterface = std::string(kLogindName) + "." + interface;
-  const BusClock::time_point sent = BusClock::now();
-  const int r = argument ? sd_bus_emit_signal(connection_, path.c_str(), fullInterface.c_str(),
-                                              member.c_str(), "b", static_cast<int>(*argument))
-                         : sd_bus_emit_signal(connection_, path.c_str(), fullInterface.c_str(),
-                                              member.c_str(), nullptr);
-  if (r < 0) throw std::runtime_error("sending " + member + " failed: " + strerror(-r));
-  sd_bus_flush(connection_);
-  return sent;
-}
 
 BusWatch::BusWatch(std::vector<std::string> argv, const EnvChanges& env, const std::string& logPath)
     : log_(logPath) {

@@ -1,6 +1,6 @@
 // The buses a desktop asks for a lock over, for the tests of the game that listens to them: a
-// private "system" bus with the harness standing in for logind on it, a watch of what reaches a
-// bus, and a stand-in locker that grabs the moment it hears a request, as GNOME Shell does.
+// watch of what reaches a bus, and a stand-in locker that grabs the moment it hears a request,
+// as GNOME Shell does (logind's stand-in is the desktop library's).
 #pragma once
 
 #include <chrono>
@@ -10,37 +10,13 @@
 #include <vector>
 
 #include "locker_account.h"
-#include "private_system_bus.h"
 #include "process.h"
-
-struct sd_bus;
+#include "stand_in_logind.h"
 
 namespace e2e {
 
 using namespace desktop;
 using BusClock = std::chrono::steady_clock;  // CLOCK_MONOTONIC, as the stand-in locker logs
-
-// logind's object paths: the manager's, and a session's, the id escaped as logind does.
-inline constexpr const char* kLogindPath = "/org/freedesktop/login1";
-std::string SessionPath(const std::string& escapedId);
-
-// The harness standing in for logind on a private system bus: it owns org.freedesktop.login1
-// and sends logind's signals from there.
-class StandInLogind {
- public:
-  StandInLogind(const LockerAccount& account, const std::string& logDir);
-
-  // For DBUS_SYSTEM_BUS_ADDRESS.
-  const std::string& Address() const { return bus_.Address(); }
-  // Sends `member`(boolean argument, when given) from `path` on logind's `interface`
-  // ("Manager" or "Session"); the moment just before it went.
-  BusClock::time_point Send(const std::string& path, const std::string& interface,
-                            const std::string& member, std::optional<bool> argument);
-
- private:
-  PrivateSystemBus bus_;
-  sd_bus* connection_ = nullptr;
-};
 
 // dbus-monitor on a bus, for the calls that show a client is listening (the game's own
 // BecomeMonitor and AddMatch) before a test sends it anything.

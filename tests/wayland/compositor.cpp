@@ -52,6 +52,10 @@ void LetEveryoneWriteX11Sockets() {
   }
 }
 
+// This harness, the desktops and the game all run as root here: the game plays as the desktop's
+// user.
+const desktop::LockerAccount kRoot{"root", 0, 0, ""};
+
 }  // namespace
 
 const char* Name(CompositorKind kind) {
@@ -83,13 +87,11 @@ std::string Compositor::Log() const {
   return shell_ ? shell_->Logs() : Slurp(dir_ + "/compositor.log");
 }
 
-// The shell runs as root, as this harness and the game do: the game plays as the desktop's user.
 void Compositor::StartGnomeShell() {
   if (const std::string why = desktop::GnomeShell::WhyNot(); !why.empty()) {
     failure_ = why;
     return;
   }
-  static const desktop::LockerAccount kRoot{"root", 0, 0, ""};
   try {
     shell_ = std::make_unique<desktop::GnomeShell>(kRoot, desktop::HeadlessMonitor{}, dir_);
   } catch (const std::exception& e) {
@@ -156,6 +158,19 @@ void Compositor::Start() {
     env["KWIN_WAYLAND_NO_PERMISSION_CHECKS"] = "1";
     // Its settings in the test's own directory: kwin keeps a screen's scale there.
     env["XDG_CONFIG_HOME"] = dir_ + "/config";
+    if (screen_.kwinLocker) {
+      try {
+        logind_ = std::make_unique<desktop::StandInLogind>(kRoot, dir_);
+      } catch (const std::exception& e) {
+        failure_ = e.what();
+        return;
+      }
+      env["DBUS_SYSTEM_BUS_ADDRESS"] = logind_->Address();
+      env["XDG_SESSION_ID"] = "1";
+      fs::create_directories(dir_ + "/config");
+      std::ofstream(dir_ + "/config/kscreenlockerrc")
+          << "[Daemon]\nAutolock=true\nTimeout=1\nLockGrace=0\n";
+    }
     env["QT_QPA_PLATFORM"] = std::nullopt;
     // The screen in pixels; its scale is set once kwin runs, as Plasma's settings set it.
     const std::string width = std::to_string(std::lround(1024 * screen_.scale));

@@ -9,6 +9,7 @@
 
 #include "gnome_shell.h"
 #include "process.h"
+#include "stand_in_logind.h"
 
 namespace wayland_e2e {
 
@@ -20,6 +21,10 @@ enum class CompositorKind { Mutter, Kwin, GnomeShell };
 struct ScreenSetup {
   double scale = 1.0;
   bool mutterFeatures = false;
+  // kwin: its screen locker set as a test of it needs, and logind (a stand-in, on a private
+  // system bus) to unlock it, as `loginctl unlock-session` does: no password is typed. It locks
+  // after a minute without input, at once (no grace time for the hand to undo it).
+  bool kwinLocker = false;
 };
 
 const char* Name(CompositorKind kind);
@@ -46,6 +51,8 @@ class Compositor {
   std::string Log() const;
   // The desktop's shell where it is GNOME Shell's, else null.
   desktop::GnomeShell* shell() const { return shell_.get(); }
+  // kwin's logind, with kwinLocker; else null.
+  desktop::StandInLogind* logind() const { return logind_.get(); }
 
  private:
   void Start();
@@ -64,6 +71,7 @@ class Compositor {
   int keeperPid_ = -1;  // the client it starts, which only keeps it running
   desktop::EnvChanges env_;
   std::unique_ptr<desktop::GnomeShell> shell_;
+  std::unique_ptr<desktop::StandInLogind> logind_;
 };
 
 }  // namespace wayland_e2e

@@ -1,12 +1,16 @@
-// GNOME Shell's own lock screen over the native game: the whole desktop (mutter run by the
-// shell) headless, the game its Wayland client holding the pointer. Asked to lock as a lock menu
-// or a screen saver asks, or left idle, the shell locks and the compositor takes the pointer
-// from the game for its lock screen; after the unlock the game holds the pointer exactly again,
-// and the button ends it. The unlock is SetActive(false), as GDM's after a password ends in: no
-// password is typed.
+// The desktops' own lock screens over the native game, which holds the pointer: GNOME Shell (the
+// whole desktop, with mutter inside) and kwin_wayland (Plasma's compositor, whose screen locker
+// is its own), headless. Asked to lock as a lock menu asks, or left idle, the desktop locks and
+// the compositor takes the pointer from the game for its lock screen, which holds under the
+// player's hand; after the unlock the game holds the pointer exactly again, and the button ends
+// it. No password is typed: the unlock is the one a password ends in (GNOME Shell's
+// SetActive(false), as GDM's; logind's Unlock for kwin, as `loginctl unlock-session` sends it).
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <chrono>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,53 +22,126 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// The idle delay, the shell's ten-second fade to black before it locks, and its animations on
-// llvmpipe on a busy machine.
-constexpr auto kLockLimit = 60s;
+// kwin's shortest idle time is a minute; then the desktops' fades and animations on llvmpipe on
+// a busy machine.
+constexpr auto kLockLimit = 120s;
 // How long a lock is watched for holding.
 constexpr auto kHold = 3s;
 
-class NativeLock : public NativeDesk {
- protected:
-  void SetUp() override { Open(CompositorKind::GnomeShell, {}); }
+// A desktop's lock as the test drives it.
+class DesktopLock {
+ public:
+  virtual ~DesktopLock() = default;
+  // As the desktop's lock menu or lock key asks it.
+  virtual bool AskToLock() = 0;
+  // Whether the desktop locks after a short while without input from now on (GNOME Shell: 2 s);
+  // kwin's minute is set when it starts, and stays.
+  virtual void LockWhenIdle(bool on) = 0;
+  virtual std::optional<bool> Active() = 0;
+  virtual bool Unlock() = 0;
+  virtual std::string Logs() const = 0;
+};
 
-  desktop::GnomeShell& shell() { return *desk_->compositor().shell(); }
+class GnomeShellLock : public DesktopLock {
+ public:
+  explicit GnomeShellLock(desktop::GnomeShell& shell) : shell_(shell) {}
+  bool AskToLock() override { return shell_.Call("Lock"); }
+  void LockWhenIdle(bool on) override { shell_.IdleAfter(on ? 2000ms : 0ms); }
+  std::optional<bool> Active() override { return shell_.Active(); }
+  bool Unlock() override { return shell_.Call("SetActive", {"boolean:false"}); }
+  std::string Logs() const override { return shell_.Logs(); }
+
+ private:
+  desktop::GnomeShell& shell_;
+};
+
+// KDE's screen locker inside kwin, on its session bus's org.freedesktop.ScreenSaver.
+class KwinLock : public DesktopLock {
+ public:
+  KwinLock(const Compositor& kwin, const std::string& dir) : kwin_(kwin), dir_(dir) {}
+  bool AskToLock() override { return Ask("Lock").has_value(); }
+  void LockWhenIdle(bool) override {}
+  std::optional<bool> Active() override {
+    const auto reply = Ask("GetActive");
+    if (!reply) return std::nullopt;
+    if (reply->find("boolean true") != std::string::npos) return true;
+    if (reply->find("boolean false") != std::string::npos) return false;
+    return std::nullopt;
+  }
+  bool Unlock() override {
+    kwin_.logind()->Send(desktop::StandInLogind::OwnSessionPath(), "Session", "Unlock",
+                         std::nullopt);
+    return true;
+  }
+  std::string Logs() const override {
+    return kwin_.Log() + "\ncalls:\n" + desktop::TailOfFile(dir_ + "/screensaver-calls.log");
+  }
+
+ private:
+  std::optional<std::string> Ask(const std::string& member) {
+    const std::string log = dir_ + "/screensaver-calls.log";
+    const auto before = desktop::ReadFile(log).size();
+    const auto status =
+        desktop::RunToEnd({"dbus-send", "--session", "--print-reply", "--reply-timeout=5000",
+                           "--dest=org.freedesktop.ScreenSaver", "/ScreenSaver",
+                           "org.freedesktop.ScreenSaver." + member},
+                          kwin_.ClientEnv(), log, 10s);
+    if (!status || !WIFEXITED(*status) || WEXITSTATUS(*status) != 0) return std::nullopt;
+    return desktop::ReadFile(log).substr(before);
+  }
+
+  const Compositor& kwin_;
+  std::string dir_;
+};
+
+class NativeLock : public NativeDesk, public ::testing::WithParamInterface<CompositorKind> {
+ protected:
+  void SetUp() override {
+    ScreenSetup screen;
+    screen.kwinLocker = true;
+    Open(GetParam(), screen);
+    if (IsSkipped() || HasFatalFailure()) return;
+    if (GetParam() == CompositorKind::GnomeShell)
+      lock_ = std::make_unique<GnomeShellLock>(*desk_->compositor().shell());
+    else
+      lock_ = std::make_unique<KwinLock>(desk_->compositor(), dir_);
+  }
 
   bool WaitActive(bool active) {
-    const auto reached = [&] { return shell().Active() == active; };
+    const auto reached = [&] { return lock_->Active() == active; };
     return desktop::PollUntil(kLockLimit, reached, 100ms);
   }
 
-  // The lock is up, the compositor took the pointer from the game, and the lock holds: the game
-  // gets nothing back while it is up.
+  // The lock is up, the compositor took the pointer from the game, and the lock holds, also
+  // under the player's hand: the game gets nothing back while it is up.
   void ExpectLocked(const std::string& way) {
-    ASSERT_TRUE(WaitActive(true)) << "GNOME Shell did not lock " << way << "\n" << shell().Logs();
+    ASSERT_TRUE(WaitActive(true)) << "the desktop did not lock " << way << "\n" << lock_->Logs();
     EXPECT_TRUE(desktop::PollUntil(10s, [&] { return !desk_->NativeTrace().confined; }))
         << "under the lock " << way << " the game still holds the pointer\n"
         << Tail(desk_->GameLog());
     const bool lost = desktop::PollUntil(
-        kHold, [&] { return shell().Active() != true || desk_->NativeTrace().confined; }, 100ms);
+        kHold, [&] { return lock_->Active() != true || desk_->NativeTrace().confined; }, 100ms);
     EXPECT_FALSE(lost) << "the lock " << way << " did not hold: "
-                       << (shell().Active() == true ? "the game took the pointer back"
-                                                    : "the shield went away")
+                       << (lock_->Active() == true ? "the game took the pointer back"
+                                                   : "the lock screen went away")
                        << "\n"
-                       << shell().Logs();
-    // The player's hand on the lock screen: it shows the unlock prompt, and the lock stays.
+                       << lock_->Logs();
+    // The player's hand on the lock screen: it wakes the unlock prompt, and the lock stays.
     ASSERT_TRUE(desk_->PushToCorner(-1, -1));
     ASSERT_TRUE(desk_->PushToCorner(1, 1));
     ASSERT_TRUE(desk_->input().Move(-kRestingPointer.x, -kRestingPointer.y));
-    EXPECT_EQ(shell().Active(), std::optional<bool>(true))
+    EXPECT_EQ(lock_->Active(), std::optional<bool>(true))
         << "the player's hand ended the lock " << way << "\n"
-        << shell().Logs();
+        << lock_->Logs();
     EXPECT_FALSE(desk_->NativeTrace().confined)
         << "the game took the pointer under the lock " << way;
   }
 
   // Unlocked, the player comes back over Form1: held exactly again, and the button ends it.
   void UnlockAndExpectTheTrapBack(const std::string& way) {
-    ASSERT_TRUE(shell().Call("SetActive", {"boolean:false"})) << shell().Logs();
-    ASSERT_TRUE(WaitActive(false)) << "SetActive(false) did not unlock the lock " << way << "\n"
-                                   << shell().Logs();
+    ASSERT_TRUE(lock_->Unlock()) << lock_->Logs();
+    ASSERT_TRUE(WaitActive(false)) << "the unlock did not end the lock " << way << "\n"
+                                   << lock_->Logs();
     ASSERT_TRUE(desk_->PushToCorner(-1, -1));
     ASSERT_TRUE(desk_->input().Move(kRestingPointer.x, kRestingPointer.y));
     ASSERT_TRUE(WaitUntilConfinedAgain())
@@ -74,38 +151,33 @@ class NativeLock : public NativeDesk {
     ASSERT_TRUE(Near(PushInto(-1, -1), 0, 0));
     ClickButtonAndExpectTheEnd();
   }
+
+  std::unique_ptr<DesktopLock> lock_;
 };
 
-struct LockWay {
-  std::string member;
-  std::vector<std::string> args;
-};
-
-class NativeLockAsked : public NativeLock, public ::testing::WithParamInterface<LockWay> {};
-
-TEST_P(NativeLockAsked, LocksAndTheTrapComesBackAfterTheUnlock) {
+TEST_P(NativeLock, LocksWhenAskedAndTheTrapComesBackAfterTheUnlock) {
   StartTrapped();
   ASSERT_FALSE(HasFailure());
-  const std::string way = "by " + GetParam().member;
-  ASSERT_TRUE(shell().Call(GetParam().member, GetParam().args)) << shell().Logs();
-  ASSERT_NO_FATAL_FAILURE(ExpectLocked(way));
-  UnlockAndExpectTheTrapBack(way);
+  ASSERT_TRUE(lock_->AskToLock()) << lock_->Logs();
+  ASSERT_NO_FATAL_FAILURE(ExpectLocked("when asked"));
+  UnlockAndExpectTheTrapBack("when asked");
 }
 
-INSTANTIATE_TEST_SUITE_P(, NativeLockAsked, ::testing::Values(LockWay{"Lock", {}}),
-                         [](const auto& info) { return info.param.member; });
-
-// Nobody touches anything while the game holds the pointer: the session turns idle and the
-// shell fades to black and locks, as a GNOME user's desktop does after its idle delay.
-TEST_F(NativeLock, LocksWhenIdleAndTheTrapComesBackAfterTheUnlock) {
+// Nobody touches anything while the game holds the pointer: the desktop locks after its idle
+// time, as a user's desktop does.
+TEST_P(NativeLock, LocksWhenIdleAndTheTrapComesBackAfterTheUnlock) {
   StartTrapped();
   ASSERT_FALSE(HasFailure());
-  ASSERT_TRUE(shell().IdleAfter(2s));
-  ASSERT_TRUE(WaitActive(true)) << "GNOME Shell did not lock when idle\n" << shell().Logs();
-  shell().IdleAfter(0ms);  // the checks below are no idle player
+  lock_->LockWhenIdle(true);
+  ASSERT_TRUE(WaitActive(true)) << "the desktop did not lock when idle\n" << lock_->Logs();
+  lock_->LockWhenIdle(false);  // the checks below are no idle player
   ASSERT_NO_FATAL_FAILURE(ExpectLocked("when idle"));
   UnlockAndExpectTheTrapBack("when idle");
 }
+
+INSTANTIATE_TEST_SUITE_P(Desktops, NativeLock,
+                         ::testing::Values(CompositorKind::GnomeShell, CompositorKind::Kwin),
+                         [](const auto& info) { return std::string(Name(info.param)); });
 
 }  // namespace
 }  // namespace wayland_e2e
