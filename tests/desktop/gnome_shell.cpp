@@ -16,6 +16,7 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "bus_reply.h"
 #include "lock_probe.h"
 #include "polling.h"
 #include "session_bus.h"
@@ -205,11 +206,7 @@ std::optional<std::string> GnomeShell::Ask(const std::vector<std::string>& dbusS
   std::vector<std::string> argv = {"dbus-send", "--session", "--print-reply",
                                    "--reply-timeout=5000"};
   argv.insert(argv.end(), dbusSendArgs.begin(), dbusSendArgs.end());
-  const std::string log = logDir_ + "/gnome-shell-asked.log";
-  const auto before = ReadFile(log).size();
-  const auto status = RunToEnd(AsUser(account_, argv), env_, log, std::chrono::seconds(10));
-  if (!status || !WIFEXITED(*status) || WEXITSTATUS(*status) != 0) return std::nullopt;
-  return ReadFile(log).substr(before);
+  return AskOverBus(AsUser(account_, argv), env_, logDir_ + "/gnome-shell-asked.log");
 }
 
 bool GnomeShell::Call(const std::string& member, const std::vector<std::string>& args) {
@@ -224,12 +221,8 @@ bool GnomeShell::Call(const std::string& member, const std::vector<std::string>&
 
 std::optional<bool> GnomeShell::Active() {
   // The shell's own name: asking org.gnome.ScreenSaver would start its service here.
-  const auto reply =
-      Ask({std::string("--dest=") + kShieldName, kSaverPath, "org.gnome.ScreenSaver.GetActive"});
-  if (!reply) return std::nullopt;
-  if (reply->find("boolean true") != std::string::npos) return true;
-  if (reply->find("boolean false") != std::string::npos) return false;
-  return std::nullopt;
+  return BooleanIn(
+      Ask({std::string("--dest=") + kShieldName, kSaverPath, "org.gnome.ScreenSaver.GetActive"}));
 }
 
 bool GnomeShell::Locked(Display* display) {

@@ -93,7 +93,8 @@ void Compositor::StartGnomeShell() {
     return;
   }
   try {
-    shell_ = std::make_unique<desktop::GnomeShell>(kRoot, desktop::HeadlessMonitor{}, dir_);
+    shell_ = std::make_unique<desktop::GnomeShell>(
+        kRoot, desktop::HeadlessMonitor{kScreenWidth, kScreenHeight}, dir_);
   } catch (const std::exception& e) {
     failure_ = e.what();
     return;
@@ -140,8 +141,8 @@ void Compositor::Start() {
         << "\n";
     env["GSETTINGS_BACKEND"] = "keyfile";
     env["XDG_CONFIG_HOME"] = dir_ + "/config";
-    const std::string monitor = std::to_string(std::lround(1024 * screen_.scale)) + "x" +
-                                std::to_string(std::lround(768 * screen_.scale));
+    const std::string monitor = std::to_string(std::lround(kScreenWidth * screen_.scale)) + "x" +
+                                std::to_string(std::lround(kScreenHeight * screen_.scale));
     argv.insert(argv.end(), {"mutter", "--headless", "--wayland", "--virtual-monitor", monitor,
                              "--wayland-display", "wayland-zelkoria", "--", keeper});
   } else {
@@ -173,8 +174,8 @@ void Compositor::Start() {
     }
     env["QT_QPA_PLATFORM"] = std::nullopt;
     // The screen in pixels; its scale is set once kwin runs, as Plasma's settings set it.
-    const std::string width = std::to_string(std::lround(1024 * screen_.scale));
-    const std::string height = std::to_string(std::lround(768 * screen_.scale));
+    const std::string width = std::to_string(std::lround(kScreenWidth * screen_.scale));
+    const std::string height = std::to_string(std::lround(kScreenHeight * screen_.scale));
     argv.insert(argv.end(), {copy, "--virtual", "--xwayland", "--width", width, "--height", height,
                              "--socket", "wayland-zelkoria", keeper});
   }

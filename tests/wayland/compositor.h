@@ -18,6 +18,8 @@ enum class CompositorKind { Mutter, Kwin, GnomeShell };
 // The screen: 1024 x 768 logical pixels at a scale. mutter takes a fractional scale only with
 // the experimental features Debian turns on for GNOME sessions (scale-monitor-framebuffer and
 // xwayland-native-scaling); kwin takes any.
+inline constexpr int kScreenWidth = 1024, kScreenHeight = 768;  // logical pixels
+
 struct ScreenSetup {
   double scale = 1.0;
   bool mutterFeatures = false;

@@ -50,10 +50,9 @@ Desk::Desk(CompositorKind kind, const std::string& dir, ScreenSetup screen) : di
     failure_ = "the observer did not show: " + Slurp(dir + "/observer.log");
     return;
   }
-  // Maximized below GNOME Shell's top bar, the one panel these desktops keep: the screen is
-  // 1024 x 768 logical pixels.
+  // Maximized below GNOME Shell's top bar, the one panel these desktops keep.
   if (const auto size = observer_->MappedSize()) {
-    observer_->SetOrigin({1024 - size->x, 768 - size->y});
+    observer_->SetOrigin({kScreenWidth - size->x, kScreenHeight - size->y});
   }
   // GNOME Shell takes input as the mutter it runs does.
   input_ = std::make_unique<PlayerInput>(ThePrograms().input,

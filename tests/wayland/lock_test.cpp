@@ -6,7 +6,6 @@
 // it. No password is typed: the unlock is the one a password ends in (GNOME Shell's
 // SetActive(false), as GDM's; logind's Unlock for kwin, as `loginctl unlock-session` sends it).
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <chrono>
 #include <memory>
@@ -14,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bus_reply.h"
 #include "native_desk.h"
 #include "polling.h"
 
@@ -61,13 +61,7 @@ class KwinLock : public DesktopLock {
   KwinLock(const Compositor& kwin, const std::string& dir) : kwin_(kwin), dir_(dir) {}
   bool AskToLock() override { return Ask("Lock").has_value(); }
   void LockWhenIdle(bool) override {}
-  std::optional<bool> Active() override {
-    const auto reply = Ask("GetActive");
-    if (!reply) return std::nullopt;
-    if (reply->find("boolean true") != std::string::npos) return true;
-    if (reply->find("boolean false") != std::string::npos) return false;
-    return std::nullopt;
-  }
+  std::optional<bool> Active() override { return desktop::BooleanIn(Ask("GetActive")); }
   bool Unlock() override {
     kwin_.logind()->Send(desktop::StandInLogind::OwnSessionPath(), "Session", "Unlock",
                          std::nullopt);
@@ -79,15 +73,10 @@ class KwinLock : public DesktopLock {
 
  private:
   std::optional<std::string> Ask(const std::string& member) {
-    const std::string log = dir_ + "/screensaver-calls.log";
-    const auto before = desktop::ReadFile(log).size();
-    const auto status =
-        desktop::RunToEnd({"dbus-send", "--session", "--print-reply", "--reply-timeout=5000",
-                           "--dest=org.freedesktop.ScreenSaver", "/ScreenSaver",
-                           "org.freedesktop.ScreenSaver." + member},
-                          kwin_.ClientEnv(), log, 10s);
-    if (!status || !WIFEXITED(*status) || WEXITSTATUS(*status) != 0) return std::nullopt;
-    return desktop::ReadFile(log).substr(before);
+    return desktop::AskOverBus({"dbus-send", "--session", "--print-reply", "--reply-timeout=5000",
+                                "--dest=org.freedesktop.ScreenSaver", "/ScreenSaver",
+                                "org.freedesktop.ScreenSaver." + member},
+                               kwin_.ClientEnv(), dir_ + "/screensaver-calls.log");
   }
 
   const Compositor& kwin_;

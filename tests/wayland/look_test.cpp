@@ -34,8 +34,6 @@ namespace scene = zelkoria::scene;
 using desktop::Image;
 using desktop::Rgb;
 
-constexpr int kScreenWidth = 1024, kScreenHeight = 768;  // logical pixels
-
 struct Look {
   CompositorKind kind;
   int scale;

@@ -16,7 +16,6 @@ namespace wayland_e2e {
 
 // Inside Form1 wherever a compositor places it on a 1024 x 768 screen.
 inline constexpr desktop::Point kRestingPointer{300, 300};
-inline constexpr int kScreenHeight = 768;
 // Form1's client area, in logical pixels, at every scale.
 inline constexpr int kClientWidth = 482, kClientHeight = 417;
 
